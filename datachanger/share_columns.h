@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+#include "processing/roster.h"
+#include "processing/window_operations.h"
+
+class QLineEdit;
+class QWidget;
+
+// The two columns of share fields in the right-hand panel: one row per party of the roster with
+// its caption, the old share on the left and the new share on the right, then the totals row.
+// Every field starts as "0"; the objects are named after the roster's field and label names.
+class ShareColumns {
+  public:
+    explicit ShareColumns(QWidget* panel);
+
+    QLineEdit* field(processing::ShareColumn column, int party) const;
+    QLineEdit* total(processing::ShareColumn column) const;
+
+  private:
+    using Column = std::array<QLineEdit*, processing::kPartyCount>;
+    const Column& fields(processing::ShareColumn column) const;
+
+    Column oldFields_{};
+    Column newFields_{};
+    QLineEdit* oldTotal_ = nullptr;
+    QLineEdit* newTotal_ = nullptr;
+};

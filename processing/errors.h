@@ -1,0 +1,69 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace processing {
+
+// Error codes of the file layer: the Windows error numbers and run-time codes that the data file
+// tools report, so that every message reads as the operators know it.
+namespace io_code {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kWriteFault = 29;
+inline constexpr int kReadFault = 30;
+inline constexpr int kGeneralFailure = 31;
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kDiskFull = 112;
+}  // namespace io_code
+
+// The text shown for an I/O error code: "File not found", ..., or "I/O error <code>".
+std::string ioErrorMessage(int code);
+
+// A failed open, read, write, rename or close.
+class EInOutError : public std::runtime_error {
+  public:
+    explicit EInOutError(int code);
+    int code() const noexcept { return code_; }
+
+  private:
+    int code_;
+};
+
+// A text that is not a valid integer. The text is UTF-8; callers holding Windows-1252 file bytes
+// convert them first so that the message shows what the file holds.
+class EConvertError : public std::runtime_error {
+  public:
+    explicit EConvertError(std::string_view utf8Text);
+};
+
+// Messages of the program's own checks that have no code of their own.
+class EDataError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class EInvalidOp : public std::runtime_error {
+  public:
+    EInvalidOp() : std::runtime_error("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public std::runtime_error {
+  public:
+    EZeroDivide() : std::runtime_error("Floating point division by zero") {}
+};
+
+class EOverflow : public std::runtime_error {
+  public:
+    EOverflow() : std::runtime_error("Floating point overflow") {}
+};
+
+// The text of the error box: the message, with a full stop appended when its last byte (taken
+// as unsigned) comes after the full stop in the code table, that is a letter, a digit or any byte
+// above 46. A message ending in a full stop, a space or a quote is shown as it is.
+std::string errorReportText(std::string_view message);
+
+}  // namespace processing

@@ -1,0 +1,124 @@
+#include "processing/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "processing/file_errors.h"
+#include "processing/system_calls.h"
+
+namespace processing {
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr char kEndOfData = 26;
+
+}  // namespace
+
+LineReader::LineReader(std::filesystem::path path)
+    : path_(std::move(path)), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    fd_ = SystemCalls::current().open(path_.c_str(), O_RDONLY, 0);
+    if (fd_ < 0) {
+        throwIoError(errno, FileAccess::Reading, path_);
+    }
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+        SystemCalls::current().close(std::exchange(fd_, -1));
+        throwIoError(EISDIR, FileAccess::Reading, path_);
+    }
+}
+
+LineReader::~LineReader() {
+    if (fd_ >= 0) {
+        SystemCalls::current().close(fd_);
+    }
+}
+
+bool LineReader::fill() {
+    begin_ = end_ = 0;
+    if (dataEnded_) {
+        return false;
+    }
+    ssize_t count;
+    do {
+        count = SystemCalls::current().read(fd_, buffer_.get(), kBufferSize);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        throwIoError(errno, FileAccess::Reading, path_);
+    }
+    end_ = static_cast<std::size_t>(count);
+    if (const void* stop = std::memchr(buffer_.get(), kEndOfData, end_)) {
+        end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
+        dataEnded_ = true;
+    }
+    if (count == 0) {
+        dataEnded_ = true;
+    }
+    return end_ > 0;
+}
+
+bool LineReader::atEnd() {
+    while (hasBufferedBytes() || fill()) {
+        if (!std::exchange(skipLf_, false) || buffer_[begin_] != '\n') {
+            return false;
+        }
+        ++begin_;
+    }
+    skipLf_ = false;
+    return true;
+}
+
+std::string_view LineReader::readLine() {
+    if (atEnd()) {
+        return {};
+    }
+    bool spansBuffers = false;
+    longLine_.clear();
+    while (hasBufferedBytes() || fill()) {
+        const char* start = buffer_.get() + begin_;
+        const std::size_t available = end_ - begin_;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
+        if (cr == nullptr) {
+            longLine_.append(start, available);
+            spansBuffers = true;
+            begin_ = end_;
+            continue;
+        }
+        const auto length = static_cast<std::size_t>(cr - start);
+        begin_ += length + 1;
+        if (hasBufferedBytes()) {
+            if (buffer_[begin_] == '\n') {
+                ++begin_;
+            }
+        } else {
+            skipLf_ = true;  // the LF, if any, comes with the next block
+        }
+        if (!spansBuffers) {
+            return {start, length};
+        }
+        longLine_.append(start, length);
+        return longLine_;
+    }
+    return longLine_;  // the last line of the file, without a line end
+}
+
+void LineReader::rewind() {
+    if (SystemCalls::current().seek(fd_, 0, SEEK_SET) < 0) {
+        throwIoError(errno, FileAccess::Reading, path_);
+    }
+    begin_ = end_ = 0;
+    dataEnded_ = false;
+    skipLf_ = false;
+}
+
+void LineReader::close() {
+    if (fd_ >= 0 && SystemCalls::current().close(std::exchange(fd_, -1)) != 0) {
+        throwIoError(errno, FileAccess::Reading, path_);
+    }
+}
+
+}  // namespace processing

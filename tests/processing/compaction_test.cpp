@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "processing/errors.h"
+#include "processing/passes.h"
+#include "test_support.h"
+
+using processing::compactSource;
+using processing::EInOutError;
+using test_support::crlfLines;
+using test_support::FailingCall;
+using test_support::readFile;
+using test_support::RecordingWindow;
+using test_support::ScratchFolder;
+using test_support::writeFile;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class Compaction : public testing::Test {
+  protected:
+    void writeSource(std::string_view bytes) {
+        writeFile(folder / "backup/ridings_data.vtq", bytes);
+    }
+    std::string workingCopy() const { return readFile(folder / "new.txt"); }
+
+    ScratchFolder folder;
+    RecordingWindow window;
+};
+
+TEST_F(Compaction, DropsEmptyAndCommentLinesAndKeepsTheRestByteForByte) {
+    writeSource(
+        "/// header\r\n"
+        "// a comment\r\n"
+        "// \r\n"
+        "\r\n"
+        "//\r\n"
+        "//x\r\n"
+        "/marker\r\n"
+        "/\r\n"
+        "a\r\n"
+        " // spaced\r\n"
+        "Bloc Qu\xE9"
+        "b\xE9"
+        "cois\r"
+        "42\n"
+        "\r\n"
+        "last");
+    compactSource(window, folder.path());
+    EXPECT_EQ(workingCopy(), crlfLines({"//", "//x", "/marker", "/", "a", " // spaced",
+                                        "Bloc Qu\xE9"
+                                        "b\xE9"
+                                        "cois",
+                                        "42\n", "last"}));
+}
+
+TEST_F(Compaction, LineEndsOfEveryKindGiveTheSameWorkingCopy) {
+    for (const char* source : {"a\r\nb\r\n", "a\rb\r", "a\r\nb\r", "a\rb",
+                               "a\r\n\r\nb\x1A"
+                               "c\r\n"}) {
+        writeSource(source);
+        compactSource(window, folder.path());
+        EXPECT_EQ(workingCopy(), "a\r\nb\r\n") << source;
+    }
+}
+
+TEST_F(Compaction, SourceWithLfAloneIsOneLine) {
+    writeSource("Liberal\n100\n");
+    compactSource(window, folder.path());
+    EXPECT_EQ(workingCopy(), "Liberal\n100\n\r\n");
+}
+
+TEST_F(Compaction, LogsItsStagesDrivesTheGaugeAndEnablesCalculate) {
+    writeSource(crlfLines({"1", "2", "// 3", "4", "", "6", "7", "8"}));
+    compactSource(window, folder.path());
+    EXPECT_EQ(window.events,
+              (Lines{"clear log", "log: Reading ridings_data.vtq...", "log: Done.",
+                     "log: Compressing data and copying to new.txt...", "gauge shown", "gauge: 12",
+                     "gauge: 25", "gauge: 38", "gauge: 50", "gauge: 62", "gauge: 75", "gauge: 88",
+                     "gauge: 100", "gauge hidden", "log: Done.", "message: File Loaded",
+                     "enable: Calculate"}));
+}
+
+TEST_F(Compaction, SetsTheGaugeOnlyWhenItsValueChanges) {
+    std::string source;
+    for (int line = 0; line < 1000; ++line) {
+        source += "x\r\n";
+    }
+    writeSource(source);
+    compactSource(window, folder.path());
+    const Lines gauge = window.eventsOfKind("gauge: ");
+    ASSERT_EQ(gauge.size(), 101U);
+    EXPECT_EQ(gauge.front(), "gauge: 0");
+    EXPECT_EQ(gauge.back(), "gauge: 100");
+}
+
+TEST_F(Compaction, EmptySourceGivesAnEmptyWorkingCopy) {
+    writeSource("");
+    compactSource(window, folder.path());
+    EXPECT_EQ(workingCopy(), "");
+    EXPECT_EQ(window.events,
+              (Lines{"clear log", "log: Reading ridings_data.vtq...", "log: Done.",
+                     "log: Compressing data and copying to new.txt...", "gauge shown",
+                     "gauge hidden", "log: Done.", "message: File Loaded", "enable: Calculate"}));
+}
+
+TEST_F(Compaction, MissingSourceOrFolderFailsAfterClearingTheLog) {
+    writeFile(folder / "new.txt", "earlier\r\n");
+    window.appendLog("from before");
+    window.events.clear();
+    try {
+        compactSource(window, folder.path());
+        FAIL() << "no error without a backup folder";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "Invalid filename");
+    }
+    std::filesystem::create_directory(folder / "backup");
+    try {
+        compactSource(window, folder.path());
+        FAIL() << "no error without a source file";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    EXPECT_EQ(window.events, (Lines{"clear log", "clear log"}));
+    EXPECT_TRUE(window.log.empty());
+    EXPECT_EQ(workingCopy(), "earlier\r\n");
+}
+
+TEST_F(Compaction, FailureWhileWritingLeavesTheEarlierWorkingCopyWhole) {
+    writeSource(crlfLines({"Liberal", "100"}));
+    writeFile(folder / "new.txt", "earlier\r\n");
+    FailingCall calls(FailingCall::Kind::Write, 1, ENOSPC);
+    {
+        processing::ScopedSystemCalls scoped(calls);
+        try {
+            compactSource(window, folder.path());
+            FAIL() << "no error";
+        } catch (const EInOutError& error) {
+            EXPECT_STREQ(error.what(), "I/O error 112");
+        }
+    }
+    EXPECT_EQ(workingCopy(), "earlier\r\n");
+    EXPECT_EQ(folder.fileNames(), (Lines{"backup/ridings_data.vtq", "new.txt"}));
+    EXPECT_TRUE(window.eventsOfKind("enable").empty());
+    EXPECT_TRUE(window.eventsOfKind("message").empty());
+    EXPECT_EQ(window.events.back(), "gauge: 100") << "the gauge stays shown";
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "processing/line_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "processing/errors.h"
+#include "test_support.h"
+
+using processing::EInOutError;
+using processing::LineWriter;
+using test_support::FailingCall;
+using test_support::readFile;
+using test_support::ScratchFolder;
+using test_support::writeFile;
+
+namespace {
+
+TEST(LineWriter, EndsEveryLineWithCrLfAndReplacesTheTarget) {
+    ScratchFolder folder;
+    writeFile(folder / "out", "old contents");
+    LineWriter writer(folder / "out");
+    writer.writeLine("a");
+    writer.writeLine("");
+    writer.writeLine("\xE9\n");
+    EXPECT_EQ(readFile(folder / "out"), "old contents") << "the target changed before commit";
+    writer.commit();
+    EXPECT_EQ(readFile(folder / "out"), "a\r\n\r\n\xE9\n\r\n");
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"out"});
+}
+
+TEST(LineWriter, WritesLinesLargerThanItsBuffer) {
+    ScratchFolder folder;
+    const std::string big(3'000'000, 'b');
+    const std::string justUnder((1U << 20) - 1, 'c');
+    LineWriter writer(folder / "out");
+    writer.writeLine("a");
+    writer.writeLine(justUnder);
+    writer.writeLine(big);
+    writer.writeLine("z");
+    writer.commit();
+    EXPECT_EQ(readFile(folder / "out"), "a\r\n" + justUnder + "\r\n" + big + "\r\nz\r\n");
+}
+
+TEST(LineWriter, WithoutCommitLeavesTheTargetAndNoTemporaryFile) {
+    ScratchFolder folder;
+    writeFile(folder / "out", "kept");
+    {
+        LineWriter writer(folder / "out");
+        writer.writeLine("lost");
+    }
+    EXPECT_EQ(readFile(folder / "out"), "kept");
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"out"});
+}
+
+struct WriteFault {
+    const char* name;
+    FailingCall::Kind kind;
+    int errorNumber;
+    const char* message;
+};
+
+class WriteFaults : public testing::TestWithParam<WriteFault> {};
+
+TEST_P(WriteFaults, LeaveTheTargetWholeAndReportTheError) {
+    const WriteFault& fault = GetParam();
+    ScratchFolder folder;
+    writeFile(folder / "out", "kept");
+    FailingCall calls(fault.kind, 1, fault.errorNumber);
+    processing::ScopedSystemCalls scoped(calls);
+    try {
+        LineWriter writer(folder / "out");
+        writer.writeLine("new");
+        writer.commit();
+        FAIL() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), fault.message);
+    }
+    EXPECT_EQ(readFile(folder / "out"), "kept");
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"out"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WriteFaults,
+    testing::Values(
+        WriteFault{"DiskFull", FailingCall::Kind::Write, ENOSPC, "I/O error 112"},
+        WriteFault{"AccessDenied", FailingCall::Kind::Open, EACCES, "File access denied"},
+        WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open, EMFILE, "Too many open files"},
+        WriteFault{"FlushFails", FailingCall::Kind::Fsync, EIO, "I/O error 29"},
+        WriteFault{"CloseFails", FailingCall::Kind::Close, EIO, "I/O error 29"},
+        WriteFault{"RenameFails", FailingCall::Kind::Rename, EACCES, "File access denied"}),
+    test_support::CaseName());
+
+TEST(LineWriter, MissingFolderIsInvalidFilename) {
+    ScratchFolder folder;
+    try {
+        LineWriter writer(folder / "missing" / "out");
+        FAIL() << "created a file in a folder that does not exist";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "Invalid filename");
+    }
+}
+
+TEST(LineWriter, FolderInThePlaceOfTheTargetIsAccessDenied) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder / "out");
+    try {
+        LineWriter writer(folder / "out");
+        writer.writeLine("x");
+        writer.commit();
+        FAIL() << "replaced a folder";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "out"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "processing/errors.h"
+#include "processing/passes.h"
+#include "test_support.h"
+
+using processing::kPartyCount;
+using processing::rescaleCounts;
+using test_support::crlfLines;
+using test_support::readFile;
+using test_support::RecordingWindow;
+using test_support::ScratchFolder;
+using test_support::writeFile;
+using Shares = std::array<std::string, kPartyCount>;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Shares allShares(const char* value) {
+    Shares shares;
+    shares.fill(value);
+    return shares;
+}
+
+Shares withShare(Shares shares, int party, const char* value) {
+    shares[party] = value;
+    return shares;
+}
+
+class Rescale : public testing::Test {
+  protected:
+    // Runs Convert/Save on the working copy with Liberal (party 0) going from oldShare to
+    // newShare and every other party keeping 100.
+    std::string rescaled(const std::string& workingCopy, const char* oldShare,
+                         const char* newShare) {
+        writeFile(folder / "new.txt", workingCopy);
+        window.setShares(withShare(allShares("100"), 0, oldShare),
+                         withShare(allShares("100"), 0, newShare));
+        rescaleCounts(window, folder.path(), ".");
+        return readFile(folder / "ridings_data.vtq");
+    }
+
+    ScratchFolder folder;
+    RecordingWindow window;
+};
+
+TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
+    const struct {
+        const char* oldShare;
+        const char* newShare;
+        const char* count;
+        const char* result;
+    } cases[] = {
+        {"500", "600", "134", "161"},  // 160.8
+        {"400", "100", "10", "2"},     // 2.5, a tie, to the even neighbour
+        {"400", "100", "14", "4"},     // 3.5, a tie, to the even neighbour
+        {"400", "100", "-10", "-2"},   // negative counts are rescaled too
+        {"0", "5", "7", "35"},         // old share below 1: the new share is the ratio
+        {"100", "0", "7", "0"},
+        {"300", "300", "0042", "42"},  // ratio 1 writes the count in plain decimal
+        {"0", "0", "7", "7"},          // a share left at 0 keeps the counts
+        {"1", "2147483647", "1", "2147483647"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rescaled(crlfLines({"Liberal", c.count}), c.oldShare, c.newShare),
+                  crlfLines({"Liberal", c.result}))
+            << c.count << " at " << c.newShare << "/" << c.oldShare;
+    }
+}
+
+TEST_F(Rescale, CopiesEverythingElseLineForLine) {
+    const std::string workingCopy = crlfLines({"10001", "Avalon", "Liberal", "/incumbent", "30",
+                                               "Green", "20", "Liberal", "10", "liberal", "10",
+                                               "Bloc Qu\xE9"
+                                               "b\xE9"
+                                               "cois",
+                                               "8"});
+    EXPECT_EQ(rescaled(workingCopy, "100", "200"),
+              crlfLines({"10001", "Avalon", "Liberal", "/incumbent", "30", "Green", "20", "Liberal",
+                         "20", "liberal", "10",
+                         "Bloc Qu\xE9"
+                         "b\xE9"
+                         "cois",
+                         "8"}));
+}
+
+TEST_F(Rescale, TwoMarkerLinesAreCopiedWithoutError) {
+    const std::string workingCopy = crlfLines({"Liberal", "/a", "/b", "5"});
+    EXPECT_EQ(rescaled(workingCopy, "100", "300"), workingCopy);
+}
+
+TEST_F(Rescale, LogsThirteenRatiosInRosterOrder) {
+    writeFile(folder / "new.txt", "");
+    Shares oldShares = allShares("100");
+    Shares newShares = allShares("100");
+    oldShares[0] = "500", newShares[0] = "600";
+    oldShares[1] = "300", newShares[1] = "200";
+    oldShares[2] = "0", newShares[2] = "0";
+    oldShares[3] = "100000", newShares[3] = "1";
+    window.setShares(oldShares, newShares);
+    rescaleCounts(window, folder.path(), ",");
+    EXPECT_EQ(window.log,
+              (Lines{"Calculating ratios...", "Ratio 0: 1,2", "Ratio 1: 0,666666666666667",
+                     "Ratio 2: 1", "Ratio 3: 1E-5", "Ratio 4: 1", "Ratio 5: 1", "Ratio 6: 1",
+                     "Ratio 7: 1", "Ratio 8: 1", "Ratio 9: 1", "Ratio 10: 1", "Ratio 11: 1",
+                     "Ratio 12: 1", "Done.", "Creating new ridings_data.vtq...", "Done."}));
+    EXPECT_EQ(window.events.back(), "message: Done.");
+}
+
+TEST_F(Rescale, TwoRunsWriteTheSameFile) {
+    const std::string first = rescaled(crlfLines({"Liberal", "134"}), "500", "600");
+    EXPECT_EQ(rescaled(crlfLines({"Liberal", "134"}), "500", "600"), first);
+}
+
+TEST_F(Rescale, InvalidShareStopsBeforeAnyFileIsTouched) {
+    writeFile(folder / "ridings_data.vtq", "earlier\r\n");
+    window.setShares(allShares("100"), withShare(allShares("100"), 5, "12a"));
+    try {
+        rescaleCounts(window, folder.path(), ".");
+        FAIL() << "no error";
+    } catch (const processing::EConvertError& error) {
+        EXPECT_STREQ(error.what(), "'12a' is not a valid integer value");
+    }
+    EXPECT_EQ(window.log, Lines{"Calculating ratios..."});
+    EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
+}
+
+struct RescaleFailure {
+    const char* name;
+    std::string workingCopy;
+    const char* newShare;  // of Liberal, whose old share is 100
+    std::string message;
+};
+
+class RescaleFailures : public testing::TestWithParam<RescaleFailure> {};
+
+TEST_P(RescaleFailures, LeaveTheEarlierFileWholeAndNoPartialFile) {
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", GetParam().workingCopy);
+    writeFile(folder / "ridings_data.vtq", "earlier\r\n");
+    RecordingWindow window;
+    window.setShares(allShares("100"), withShare(allShares("100"), 0, GetParam().newShare));
+    try {
+        rescaleCounts(window, folder.path(), ".");
+        FAIL() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(error.what(), GetParam().message);
+    }
+    EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
+    EXPECT_EQ(folder.fileNames(), (Lines{"new.txt", "ridings_data.vtq"}));
+    EXPECT_TRUE(window.eventsOfKind("message").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RescaleFailures,
+    testing::Values(
+        RescaleFailure{"InvalidVoteLine", crlfLines({"Green", "5", "Liberal", "\t5"}), "100",
+                       "'\t5' is not a valid integer value"},
+        RescaleFailure{"PartyNameAsLastLine", crlfLines({"Green", "5", "Liberal"}), "100",
+                       "'' is not a valid integer value"},
+        RescaleFailure{"CountOutOfRange", crlfLines({"Green", "5", "Liberal", "30000000"}), "10000",
+                       "The count 30000000 on line 4 of new.txt rescales to 3000000000, outside "
+                       "the range of a vote count; nothing was written"}),
+    test_support::CaseName());
+
+TEST(RescaleFaults, DiskFullLeavesTheEarlierFileWhole) {
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", crlfLines({"Liberal", "10"}));
+    writeFile(folder / "ridings_data.vtq", "earlier\r\n");
+    RecordingWindow window;
+    test_support::FailingCall calls(test_support::FailingCall::Kind::Write, 1, ENOSPC);
+    processing::ScopedSystemCalls scoped(calls);
+    try {
+        rescaleCounts(window, folder.path(), ".");
+        FAIL() << "no error";
+    } catch (const processing::EInOutError& error) {
+        EXPECT_STREQ(error.what(), "I/O error 112");
+    }
+    EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
+    EXPECT_EQ(folder.fileNames(), (Lines{"new.txt", "ridings_data.vtq"}));
+}
+
+TEST(RescaleFaults, MissingWorkingCopyIsFileNotFound) {
+    ScratchFolder folder;
+    RecordingWindow window;
+    try {
+        rescaleCounts(window, folder.path(), ".");
+        FAIL() << "no error";
+    } catch (const processing::EInOutError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    EXPECT_EQ(folder.fileNames(), Lines{});
+}
+
+}  // namespace

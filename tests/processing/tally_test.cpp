@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "processing/errors.h"
+#include "processing/passes.h"
+#include "test_support.h"
+
+using processing::kPartyCount;
+using processing::tallyShares;
+using test_support::RecordingWindow;
+using test_support::ScratchFolder;
+using test_support::writeFile;
+using Shares = std::array<std::string, kPartyCount>;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Shares sharesOf(std::initializer_list<std::pair<int, const char*>> nonZero) {
+    Shares shares;
+    shares.fill("0");
+    for (const auto& [party, share] : nonZero) {
+        shares[party] = share;
+    }
+    return shares;
+}
+
+struct TallyCase {
+    const char* name;
+    std::string workingCopy;
+    Shares shares;
+};
+
+class Tally : public testing::TestWithParam<TallyCase> {};
+
+TEST_P(Tally, FillsBothColumnsWithVotesPerTenThousand) {
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", GetParam().workingCopy);
+    RecordingWindow window;
+    tallyShares(window, folder.path());
+    EXPECT_EQ(window.oldShares, GetParam().shares);
+    EXPECT_EQ(window.newShares, GetParam().shares);
+}
+
+std::string repeated(const std::string& block, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += block;
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, Tally,
+    testing::Values(
+        TallyCase{"NoOverflowOfTheProduct",
+                  "Liberal\r\n300000\r\nConservative\r\n600000\r\nGreen\r\n100000\r\n",
+                  sharesOf({{0, "3000"}, {1, "6000"}, {4, "1000"}})},
+        TallyCase{"ThirdsRoundDown", "Liberal\r\n1\r\nConservative\r\n1\r\nIndependent\r\n1\r\n",
+                  sharesOf({{0, "3333"}, {1, "3333"}, {12, "3333"}})},
+        TallyCase{"OneAndSeven", "Communist\r\n1\r\nLibertarian\r\n7\r\n",
+                  sharesOf({{10, "1250"}, {11, "8750"}})},
+        TallyCase{"HalvesGoToTheEvenNeighbour",
+                  "Liberal\r\n1\r\nConservative\r\n3\r\nGreen\r\n19996\r\n",
+                  sharesOf({{0, "0"}, {1, "2"}, {4, "9998"}})},
+        TallyCase{"BlocksOfOnePartyAddUpAcrossTheFile",
+                  "Liberal\r\n1\r\nRiding 2\r\nLiberal\r\n$2\r\nGreen\r\n  +3\r\n",
+                  sharesOf({{0, "5000"}, {4, "5000"}})},
+        TallyCase{"ZeroAndNegativeCountsAreIgnored",
+                  "Liberal\r\n0\r\nLiberal\r\n-50\r\nGreen\r\n10\r\n", sharesOf({{4, "10000"}})},
+        TallyCase{"MarkerLineIsSkipped", "Liberal\r\n/incumbent\r\n30\r\nGreen\r\n/\r\n10\r\n",
+                  sharesOf({{0, "7500"}, {4, "2500"}})},
+        TallyCase{"BlocQuebecoisInWindows1252",
+                  "Bloc Qu\xE9"
+                  "b\xE9"
+                  "cois\r\n5\r\nGreen\r\n5\r\n",
+                  sharesOf({{3, "5000"}, {4, "5000"}})},
+        TallyCase{"LinesOutsideBlocksAreSkipped",
+                  "10001\r\nAvalon\r\nliberal\r\nx\r\nLiberal\r\n7\r\n", sharesOf({{0, "10000"}})},
+        TallyCase{"SumsPastTwoBillion",
+                  repeated("Liberal\r\n2000000000\r\nConservative\r\n1000000000\r\n", 3),
+                  sharesOf({{0, "6667"}, {1, "3333"}})}),
+    test_support::CaseName());
+
+TEST(TallySteps, LogsWritesTheOldColumnThenTheNewAndEnablesConvertSave) {
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", "Liberal\r\n1\r\nIndependent\r\n3\r\n");
+    RecordingWindow window;
+    tallyShares(window, folder.path());
+    Lines expected{"log: Calculating party totals...", "log: Done.",
+                   "log: Calculating votes per 10,000..."};
+    for (const char* prefix : {"", "N"}) {
+        for (const char* field : {"Lib := 2500", "Con := 0", "NDP := 0", "Bloc := 0", "Green := 0",
+                                  "Marijuana := 0", "CHP := 0", "MLP := 0", "CAP := 0", "PCP := 0",
+                                  "Communist := 0", "Libertarian := 0", "Ind := 7500"}) {
+            expected.push_back(prefix + std::string(field));
+        }
+    }
+    expected.insert(expected.end(), {"log: Done.", "enable: Convert/Save"});
+    EXPECT_EQ(window.events, expected);
+}
+
+struct TallyFailure {
+    const char* name;
+    std::string workingCopy;
+    std::string message;
+    Lines log;  // what the log holds when the pass stops
+};
+
+class TallyFailures : public testing::TestWithParam<TallyFailure> {};
+
+TEST_P(TallyFailures, StopThePassAndLeaveTheColumnsAsTheyWere) {
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", GetParam().workingCopy);
+    RecordingWindow window;
+    window.setShares(sharesOf({{0, "17"}}), sharesOf({{1, "x"}}));
+    try {
+        tallyShares(window, folder.path());
+        FAIL() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(error.what(), GetParam().message);
+    }
+    EXPECT_EQ(window.oldShares, sharesOf({{0, "17"}}));
+    EXPECT_EQ(window.newShares, sharesOf({{1, "x"}}));
+    EXPECT_EQ(window.log, GetParam().log);
+    EXPECT_TRUE(window.eventsOfKind("enable").empty());
+}
+
+const Lines kStoppedWhileCounting{"Calculating party totals..."};
+const Lines kStoppedWhileDividing{"Calculating party totals...", "Done.",
+                                  "Calculating votes per 10,000..."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, TallyFailures,
+    testing::Values(TallyFailure{"InvalidVoteLine", "Liberal\r\n12 \r\n",
+                                 "'12 ' is not a valid integer value", kStoppedWhileCounting},
+                    TallyFailure{"PartyNameAsLastLine", "Green\r\n5\r\nLiberal\r\n",
+                                 "'' is not a valid integer value", kStoppedWhileCounting},
+                    TallyFailure{"MarkerAsLastLine", "Liberal\r\n/m\r\n",
+                                 "'' is not a valid integer value", kStoppedWhileCounting},
+                    TallyFailure{"TwoMarkerLines", "Liberal\r\n/a\r\n/b\r\n5\r\n",
+                                 "'/b' is not a valid integer value", kStoppedWhileCounting},
+                    TallyFailure{"PartyNameWhereTheCountBelongs", "Liberal\r\n/a\r\nGreen\r\n5\r\n",
+                                 "'Green' is not a valid integer value", kStoppedWhileCounting},
+                    TallyFailure{"NoPositiveCount", "Liberal\r\n0\r\nGreen\r\n-4\r\n",
+                                 "Invalid floating point operation", kStoppedWhileDividing},
+                    TallyFailure{"EmptyWorkingCopy", "", "Invalid floating point operation",
+                                 kStoppedWhileDividing}),
+    test_support::CaseName());
+
+TEST(TallySteps, MissingWorkingCopyIsFileNotFound) {
+    ScratchFolder folder;
+    RecordingWindow window;
+    EXPECT_THROW(
+        {
+            try {
+                tallyShares(window, folder.path());
+            } catch (const processing::EInOutError& error) {
+                EXPECT_STREQ(error.what(), "File not found");
+                throw;
+            }
+        },
+        processing::EInOutError);
+    EXPECT_TRUE(window.events.empty());
+}
+
+}  // namespace

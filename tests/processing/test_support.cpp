@@ -1,0 +1,167 @@
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace test_support {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "datachanger-test-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder");
+    }
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScratchFolder::fileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+        if (!entry.is_directory()) {
+            names.push_back(std::filesystem::relative(entry.path(), path_).string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string crlfLines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+RecordingWindow::RecordingWindow() {
+    oldShares.fill("0");
+    newShares.fill("0");
+}
+
+void RecordingWindow::clearLog() {
+    events.emplace_back("clear log");
+    log.clear();
+}
+
+void RecordingWindow::appendLog(std::string_view line) {
+    events.push_back("log: " + std::string(line));
+    log.emplace_back(line);
+}
+
+void RecordingWindow::showGauge() {
+    events.emplace_back("gauge shown");
+}
+
+void RecordingWindow::hideGauge() {
+    events.emplace_back("gauge hidden");
+}
+
+void RecordingWindow::setGaugeProgress(int percent) {
+    events.push_back("gauge: " + std::to_string(percent));
+}
+
+void RecordingWindow::showMessage(std::string_view text) {
+    events.push_back("message: " + std::string(text));
+}
+
+void RecordingWindow::enableButton(processing::Button button) {
+    events.emplace_back(button == processing::Button::Calculate ? "enable: Calculate"
+                                                                : "enable: Convert/Save");
+}
+
+std::string RecordingWindow::shareText(processing::ShareColumn column, int party) {
+    return column == processing::ShareColumn::Old ? oldShares[party] : newShares[party];
+}
+
+void RecordingWindow::setShareText(processing::ShareColumn column, int party,
+                                   std::string_view text) {
+    const bool old = column == processing::ShareColumn::Old;
+    const processing::Party& entry = processing::kRoster[party];
+    events.push_back(std::string(old ? entry.oldShareField : entry.newShareField) +
+                     " := " + std::string(text));
+    (old ? oldShares : newShares)[party] = text;
+}
+
+std::vector<std::string> RecordingWindow::eventsOfKind(std::string_view kind) const {
+    std::vector<std::string> found;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(found),
+                 [kind](const std::string& event) { return event.starts_with(kind); });
+    return found;
+}
+
+void RecordingWindow::setShares(const std::array<std::string, processing::kPartyCount>& oldValues,
+                                const std::array<std::string, processing::kPartyCount>& newValues) {
+    oldShares = oldValues;
+    newShares = newValues;
+}
+
+bool FailingCall::failsNow(Kind kind) {
+    const int seen = ++counts_[static_cast<int>(kind)];
+    if (kind == kind_ && seen == nth_) {
+        errno = errorNumber_;
+        return true;
+    }
+    return false;
+}
+
+int FailingCall::open(const char* path, int flags, mode_t mode) {
+    return failsNow(Kind::Open) ? -1 : SystemCalls::open(path, flags, mode);
+}
+
+ssize_t FailingCall::read(int fd, void* buffer, std::size_t size) {
+    return failsNow(Kind::Read) ? -1 : SystemCalls::read(fd, buffer, size);
+}
+
+ssize_t FailingCall::write(int fd, const void* buffer, std::size_t size) {
+    return failsNow(Kind::Write) ? -1 : SystemCalls::write(fd, buffer, size);
+}
+
+off_t FailingCall::seek(int fd, off_t offset, int whence) {
+    return failsNow(Kind::Seek) ? -1 : SystemCalls::seek(fd, offset, whence);
+}
+
+int FailingCall::fsync(int fd) {
+    return failsNow(Kind::Fsync) ? -1 : SystemCalls::fsync(fd);
+}
+
+int FailingCall::close(int fd) {
+    if (failsNow(Kind::Close)) {
+        SystemCalls::close(fd);  // a failed close still releases the descriptor
+        return -1;
+    }
+    return SystemCalls::close(fd);
+}
+
+int FailingCall::rename(const char* from, const char* to) {
+    return failsNow(Kind::Rename) ? -1 : SystemCalls::rename(from, to);
+}
+
+}  // namespace test_support

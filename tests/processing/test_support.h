@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "processing/roster.h"
+#include "processing/system_calls.h"
+#include "processing/window_operations.h"
+
+namespace test_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+    // The names of the files in the folder and its subfolders, relative to it, sorted.
+    std::vector<std::string> fileNames() const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+std::string readFile(const std::filesystem::path& path);
+
+// Joins lines, ending each with CR LF, as the program writes them.
+std::string crlfLines(std::initializer_list<std::string_view> lines);
+
+// Records everything a pass does to the window, in order, as readable text
+// ("log: Done.", "gauge: 50", "message: File Loaded", ...), and holds the share fields.
+class RecordingWindow : public processing::WindowOperations {
+  public:
+    RecordingWindow();
+
+    void clearLog() override;
+    void appendLog(std::string_view line) override;
+    void showGauge() override;
+    void hideGauge() override;
+    void setGaugeProgress(int percent) override;
+    void showMessage(std::string_view text) override;
+    void enableButton(processing::Button button) override;
+    std::string shareText(processing::ShareColumn column, int party) override;
+    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
+
+    std::vector<std::string> events;
+    std::vector<std::string> log;  // what the log shows now
+    std::array<std::string, processing::kPartyCount> oldShares;
+    std::array<std::string, processing::kPartyCount> newShares;
+
+    std::vector<std::string> eventsOfKind(std::string_view kind) const;
+    void setShares(const std::array<std::string, processing::kPartyCount>& oldValues,
+                   const std::array<std::string, processing::kPartyCount>& newValues);
+};
+
+// System calls of which one chosen call fails with a chosen error number.
+class FailingCall : public processing::SystemCalls {
+  public:
+    enum class Kind { Open, Read, Write, Seek, Fsync, Close, Rename };
+    FailingCall(Kind kind, int nth, int errorNumber)
+        : kind_(kind), nth_(nth), errorNumber_(errorNumber) {}
+
+    int open(const char* path, int flags, mode_t mode) override;
+    ssize_t read(int fd, void* buffer, std::size_t size) override;
+    ssize_t write(int fd, const void* buffer, std::size_t size) override;
+    off_t seek(int fd, off_t offset, int whence) override;
+    int fsync(int fd) override;
+    int close(int fd) override;
+    int rename(const char* from, const char* to) override;
+
+    int callsSeen(Kind kind) const { return counts_[static_cast<int>(kind)]; }
+
+  private:
+    bool failsNow(Kind kind);
+
+    Kind kind_;
+    int nth_;
+    int errorNumber_;
+    std::array<int, 7> counts_{};
+};
+
+}  // namespace test_support
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+// Names each case of a parameterised test after its `name` member.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
+
+}  // namespace test_support
