@@ -165,10 +165,9 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::readDecimalSeparator() {
-    const QString symbol = QLocale::system().decimalPoint();
+    QString symbol = QLocale::system().decimalPoint();
     if (symbol.isEmpty()) {
-        decimalSeparator_ = ".";
-        return;
+        symbol = QStringLiteral(".");
     }
     // The first character, kept whole when it is a surrogate pair.
     const qsizetype length = symbol.at(0).isHighSurrogate() && symbol.size() > 1 ? 2 : 1;

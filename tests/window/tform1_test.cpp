@@ -1,0 +1,460 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "application_title.h"
+#include "expected_boxes.h"
+#include "gauge.h"
+#include "message_boxes.h"
+#include "processing/roster.h"
+#include "processing/text_encoding.h"
+#include "tform1.h"
+
+using Kind = ExpectedBoxes::Kind;
+
+namespace {
+
+const QStringList kOldFields{"Lib", "Con", "NDP", "Bloc",      "Green",       "Marijuana", "CHP",
+                             "MLP", "CAP", "PCP", "Communist", "Libertarian", "Ind"};
+
+QByteArray crlfLines(const QList<QByteArray>& lines) {
+    QByteArray bytes;
+    for (const QByteArray& line : lines) {
+        bytes += line + "\r\n";
+    }
+    return bytes;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Three parties: Liberal 1, Conservative 3, Independent 4 (shares 1250, 3750, 5000).
+const QByteArray kSource = crlfLines({"/// three parties", "", "Liberal", "1", "Conservative",
+                                      "/incumbent", "3", "Independent", "4"});
+
+}  // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void startsWithOnlyLoadAvailable();
+    void laysOutTheDesign();
+    void loadMakesTheWorkingCopyAndEnablesCalculate();
+    void failedLoadReportsTheErrorAndEnablesNothing();
+    void secondLoadKeepsTheColumns();
+    void totalsFollowTyping_data();
+    void totalsFollowTyping();
+    void invalidFieldReportsTheErrorAndKeepsTheTotal();
+    void totalFieldsRunNothing();
+    void calculateFillsBothColumnsAndEnablesConvertSave();
+    void calculateWritesOverAnInvalidField();
+    void failedCalculateChangesNoField();
+    void convertSaveWritesTheRescaledFile();
+    void ratioLogUsesTheRegionalDecimalSymbol();
+    void realBoxesAreModalAndCaptioned();
+    void applicationTitle_data();
+    void applicationTitle();
+
+  private:
+    template <typename T>
+    T* widget(const QString& name) const {
+        T* found = form_->findChild<T*>(name);
+        if (found == nullptr) {
+            qFatal("no widget %s", qPrintable(name));
+        }
+        return found;
+    }
+    QLineEdit* field(const QString& name) const { return widget<QLineEdit>(name); }
+    QPushButton* button(const QString& name) const { return widget<QPushButton>(name); }
+    QStringList log() const {
+        const QString text = widget<QPlainTextEdit>("Memo1")->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+    QString file(const char* name) const { return folder_->filePath(QLatin1String(name)); }
+    void type(const QString& fieldName, const QString& text);
+    void click(const QString& buttonName) { QTest::mouseClick(button(buttonName), Qt::LeftButton); }
+    void loadAndCalculate();
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    ExpectedBoxes boxes_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void TForm1Test::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    boxes_.reset();
+    boxes_.caption = ::applicationTitle(QCoreApplication::applicationFilePath());
+    form_ = std::make_unique<TForm1>(boxes_, folder_->path().toStdString());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TForm1Test::cleanup() {
+    form_.reset();
+    const QStringList problems = boxes_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+void TForm1Test::type(const QString& fieldName, const QString& text) {
+    QLineEdit* edit = field(fieldName);
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(edit, text);
+    }
+}
+
+void TForm1Test::loadAndCalculate() {
+    writeBytes(file("backup/ridings_data.vtq"), kSource);
+    boxes_.expect(Kind::Information, "File Loaded");
+    click("Button1");
+    click("Button3");
+}
+
+void TForm1Test::startsWithOnlyLoadAvailable() {
+    QVERIFY(button("Button1")->isEnabled());
+    QVERIFY(!button("Button3")->isEnabled());
+    QVERIFY(!button("Button2")->isEnabled());
+    for (const QString& name : kOldFields) {
+        QCOMPARE(field(name)->text(), "0");
+        QCOMPARE(field("N" + name)->text(), "0");
+    }
+    QCOMPARE(field("Tot")->text(), "0");
+    QCOMPARE(field("NTot")->text(), "0");
+    QVERIFY(log().isEmpty());
+    QVERIFY(!widget<Gauge>("Gauge1")->isVisible());
+    QCOMPARE(form_->windowTitle(), "Form1");
+}
+
+void TForm1Test::laysOutTheDesign() {
+    QCOMPARE(widget<QWidget>("Panel2")->geometry(), QRect(0, 0, 760, 57));
+    QCOMPARE(widget<QWidget>("Panel1")->geometry(), QRect(528, 57, 232, 396));
+    QCOMPARE(widget<QWidget>("Memo1")->geometry(), QRect(0, 57, 528, 396));
+    QCOMPARE(button("Button1")->geometry(), QRect(0, 0, 75, 25));
+    QCOMPARE(button("Button2")->geometry(), QRect(80, 0, 75, 25));
+    QCOMPARE(button("Button3")->geometry(), QRect(160, 0, 75, 25));
+    QCOMPARE(widget<Gauge>("Gauge1")->geometry(), QRect(0, 32, 265, 17));
+    QCOMPARE(button("Button1")->text(), "Load");
+    QCOMPARE(button("Button2")->text(), "Convert/Save");
+    QCOMPARE(button("Button3")->text(), "Calculate");
+    QCOMPARE(widget<QLabel>("Label16")->text(), "Votes per 10,000");
+    QCOMPARE(widget<QLabel>("Label4")->text(), QString::fromUtf8("Bloc Qu\xC3\xA9"
+                                                                 "b\xC3\xA9"
+                                                                 "cois"));
+    QCOMPARE(widget<QLabel>("Label15")->text(), "Total");
+    QCOMPARE(widget<QLabel>("Label13")->pos(), QPoint(0, 24 + 24 * 12));
+    QCOMPARE(field("Ind")->geometry(), QRect(136, 16 + 24 * 12, 41, 21));
+    QCOMPARE(field("NInd")->geometry(), QRect(184, 16 + 24 * 12, 41, 21));
+    QCOMPARE(field("Tot")->geometry(), QRect(136, 360, 41, 21));
+    QCOMPARE(widget<QLabel>("Label15")->pos(), QPoint(0, 368));
+
+    // Tab order: the log, down the old column and its total, down the new column, the buttons.
+    QStringList order;
+    QWidget* current = widget<QWidget>("Memo1");
+    for (int step = 0; step < 32; ++step) {
+        order.append(current->objectName());
+        current = current->nextInFocusChain();
+        while (current->focusPolicy() == Qt::NoFocus) {
+            current = current->nextInFocusChain();
+        }
+    }
+    QStringList expected{"Memo1"};
+    expected += kOldFields;
+    expected += "Tot";
+    for (const QString& name : kOldFields) {
+        expected += "N" + name;
+    }
+    expected += {"NTot", "Button3", "Button2", "Button1"};
+    QCOMPARE(order, expected);
+}
+
+void TForm1Test::loadMakesTheWorkingCopyAndEnablesCalculate() {
+    writeBytes(file("backup/ridings_data.vtq"), kSource);
+    Gauge* gauge = widget<Gauge>("Gauge1");
+    bool gaugeShownAtBox = true;
+    int gaugeAtBox = -1;
+    boxes_.expect(Kind::Information, "File Loaded", [&] {
+        gaugeShownAtBox = gauge->isVisible();
+        gaugeAtBox = gauge->progress();
+        QVERIFY(!button("Button3")->isEnabled());  // enabled only once the box is closed
+    });
+    click("Button1");
+    QCOMPARE(log(), QStringList({"Reading ridings_data.vtq...", "Done.",
+                                 "Compressing data and copying to new.txt...", "Done."}));
+    QVERIFY(!gaugeShownAtBox);
+    QCOMPARE(gaugeAtBox, 100);
+    QVERIFY(button("Button3")->isEnabled());
+    QVERIFY(!button("Button2")->isEnabled());
+    QCOMPARE(readBytes(file("new.txt")),
+             crlfLines({"Liberal", "1", "Conservative", "/incumbent", "3", "Independent", "4"}));
+}
+
+void TForm1Test::failedLoadReportsTheErrorAndEnablesNothing() {
+    widget<QPlainTextEdit>("Memo1")->setPlainText("typed by the operator");
+    boxes_.expect(Kind::Error, "Invalid filename.");
+    click("Button1");
+    QVERIFY(log().isEmpty());
+    QVERIFY(!button("Button3")->isEnabled());
+
+    QDir(folder_->path()).mkdir("backup");
+    boxes_.expect(Kind::Error, "File not found.");
+    click("Button1");
+    QVERIFY(!button("Button3")->isEnabled());
+
+    writeBytes(file("backup/ridings_data.vtq"), kSource);
+    boxes_.expect(Kind::Information, "File Loaded");
+    click("Button1");
+    QVERIFY(button("Button3")->isEnabled());
+
+    // A later failure leaves Calculate as an earlier success left it.
+    QFile::remove(file("backup/ridings_data.vtq"));
+    boxes_.expect(Kind::Error, "File not found.");
+    click("Button1");
+    QVERIFY(button("Button3")->isEnabled());
+}
+
+void TForm1Test::secondLoadKeepsTheColumns() {
+    loadAndCalculate();
+    QCOMPARE(field("Lib")->text(), "1250");
+    writeBytes(file("backup/ridings_data.vtq"), crlfLines({"Green", "5"}));
+    boxes_.expect(Kind::Information, "File Loaded");
+    click("Button1");
+    QCOMPARE(log().size(), 4);
+    QCOMPARE(field("Lib")->text(), "1250");
+    QCOMPARE(field("NTot")->text(), "10000");
+    QVERIFY(button("Button2")->isEnabled());
+    QCOMPARE(readBytes(file("new.txt")), crlfLines({"Green", "5"}));
+}
+
+void TForm1Test::totalsFollowTyping_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("otherTotal");
+    QTest::addColumn<QStringList>("partialTexts");  // invalid on the way, each reported
+    QTest::newRow("new share") << "NLib"
+                               << "5"
+                               << "5"
+                               << "0" << QStringList();
+    QTest::newRow("old share") << "Ind"
+                               << "7"
+                               << "7"
+                               << "0" << QStringList();
+    QTest::newRow("hexadecimal") << "NCHP"
+                                 << "$A"
+                                 << "10"
+                                 << "0" << QStringList{"$"};
+    QTest::newRow("leading spaces and sign") << "NGreen"
+                                             << "  -3"
+                                             << "-3"
+                                             << "0" << QStringList{" ", "  ", "  -"};
+    QTest::newRow("largest value") << "NLib"
+                                   << "2147483647"
+                                   << "2147483647"
+                                   << "0" << QStringList();
+}
+
+void TForm1Test::totalsFollowTyping() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, text);
+    QFETCH(QString, total);
+    QFETCH(QString, otherTotal);
+    QFETCH(QStringList, partialTexts);
+    for (const QString& partial : partialTexts) {
+        boxes_.expect(Kind::Error, "'" + partial + "' is not a valid integer value.");
+    }
+    type(fieldName, text);
+    const bool newColumn = fieldName.startsWith('N') && fieldName != "NDP";
+    QCOMPARE(field(newColumn ? "NTot" : "Tot")->text(), total);
+    QCOMPARE(field(newColumn ? "Tot" : "NTot")->text(), otherTotal);
+}
+
+void TForm1Test::invalidFieldReportsTheErrorAndKeepsTheTotal() {
+    type("NLib", "12");
+    QCOMPARE(field("NTot")->text(), "12");
+    boxes_.expect(Kind::Error, "'x' is not a valid integer value.");
+    type("NCon", "x");
+    QCOMPARE(field("NCon")->text(), "x");
+    QCOMPARE(field("NTot")->text(), "12");
+
+    // Every further change of the column reports the first invalid field again.
+    boxes_.expect(Kind::Error, "'x' is not a valid integer value.");
+    type("NInd", "3");
+    QCOMPARE(field("NTot")->text(), "12");
+
+    // Emptying a field to type a number reports the empty text; the digits bring the total back.
+    boxes_.expect(Kind::Error, "'' is not a valid integer value.");
+    type("NCon", "");
+    type("NCon", "40");
+    QCOMPARE(field("NTot")->text(), "55");
+    QCOMPARE(field("Tot")->text(), "0");
+
+    // A letter outside Windows-1252 is named as typed.
+    boxes_.expect(Kind::Error, QString::fromUtf8("'\xE2\x82\xAC\xE4\xB8\xAD' is not a valid "
+                                                 "integer value."));
+    field("NCon")->setText(QString::fromUtf8("\xE2\x82\xAC\xE4\xB8\xAD"));
+}
+
+void TForm1Test::totalFieldsRunNothing() {
+    type("NLib", "2");
+    type("NTot", "999");
+    QCOMPARE(field("Tot")->text(), "0");
+    QCOMPARE(field("NTot")->text(), "999");
+    type("NLib", "4");
+    QCOMPARE(field("NTot")->text(), "4");
+}
+
+void TForm1Test::calculateFillsBothColumnsAndEnablesConvertSave() {
+    loadAndCalculate();
+    const QStringList shares{"1250", "3750", "0", "0", "0", "0",   "0",
+                             "0",    "0",    "0", "0", "0", "5000"};
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        QCOMPARE(field(kOldFields[party])->text(), shares[party]);
+        QCOMPARE(field("N" + kOldFields[party])->text(), shares[party]);
+    }
+    QCOMPARE(field("Tot")->text(), "10000");
+    QCOMPARE(field("NTot")->text(), "10000");
+    QCOMPARE(log(), QStringList({"Reading ridings_data.vtq...", "Done.",
+                                 "Compressing data and copying to new.txt...", "Done.",
+                                 "Calculating party totals...", "Done.",
+                                 "Calculating votes per 10,000...", "Done."}));
+    QVERIFY(button("Button2")->isEnabled());
+}
+
+void TForm1Test::calculateWritesOverAnInvalidField() {
+    writeBytes(file("backup/ridings_data.vtq"), kSource);
+    boxes_.expect(Kind::Information, "File Loaded");
+    click("Button1");
+    for (const char* partial : {"'b'", "'ba'", "'bad'"}) {
+        boxes_.expect(Kind::Error, partial + QStringLiteral(" is not a valid integer value."));
+    }
+    type("NCon", "bad");
+    // Writing NLib recomputes the column while NCon is still invalid: reported, and the pass
+    // goes on; writing NCon then makes the column whole again.
+    boxes_.expect(Kind::Error, "'bad' is not a valid integer value.");
+    click("Button3");
+    QCOMPARE(field("NCon")->text(), "3750");
+    QCOMPARE(field("NTot")->text(), "10000");
+    QVERIFY(button("Button2")->isEnabled());
+}
+
+void TForm1Test::failedCalculateChangesNoField() {
+    writeBytes(file("backup/ridings_data.vtq"), crlfLines({"Liberal", "0"}));
+    boxes_.expect(Kind::Information, "File Loaded");
+    click("Button1");
+    type("NLib", "9");
+    boxes_.expect(Kind::Error, "Invalid floating point operation.");
+    click("Button3");
+    QCOMPARE(field("NLib")->text(), "9");
+    QCOMPARE(field("Lib")->text(), "0");
+    QVERIFY(!button("Button2")->isEnabled());
+
+    QFile::remove(file("new.txt"));
+    boxes_.expect(Kind::Error, "File not found.");
+    click("Button3");
+}
+
+void TForm1Test::convertSaveWritesTheRescaledFile() {
+    loadAndCalculate();
+    type("NLib", "2500");  // twice the share: ratio 2
+    type("NInd", "2500");  // half the share: ratio 0.5
+    QCOMPARE(field("NTot")->text(), "8750");
+    boxes_.expect(Kind::Information, "Done.");
+    click("Button2");
+    QCOMPARE(readBytes(file("ridings_data.vtq")),
+             crlfLines({"Liberal", "2", "Conservative", "/incumbent", "3", "Independent", "2"}));
+    const QStringList lines = log();
+    const QString separator = QLocale::system().decimalPoint();
+    QCOMPARE(lines.mid(8, 3), QStringList({"Calculating ratios...", "Ratio 0: 2", "Ratio 1: 1"}));
+    QCOMPARE(lines.at(21), "Ratio 12: 0" + separator + "5");
+    QCOMPARE(lines.mid(22), QStringList({"Done.", "Creating new ridings_data.vtq...", "Done."}));
+
+    // Straight after Calculate nothing changes: the file equals the working copy.
+    click("Button3");
+    boxes_.expect(Kind::Information, "Done.");
+    click("Button2");
+    QCOMPARE(readBytes(file("ridings_data.vtq")), readBytes(file("new.txt")));
+}
+
+void TForm1Test::ratioLogUsesTheRegionalDecimalSymbol() {
+    // Run once in a locale with a decimal comma (see CMakeLists.txt) and once without.
+    loadAndCalculate();
+    type("NLib", "1500");
+    boxes_.expect(Kind::Information, "Done.");
+    click("Button2");
+    QCOMPARE(log().at(9), "Ratio 0: 1" + QLocale::system().decimalPoint() + "2");
+}
+
+void TForm1Test::realBoxesAreModalAndCaptioned() {
+    QtMessageBoxes realBoxes;
+    TForm1 form(realBoxes, folder_->path().toStdString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString shownText;
+    QString shownCaption;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    bool shownModal = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr) {
+            shownText = box->text();
+            shownCaption = box->windowTitle();
+            shownIcon = box->icon();
+            shownModal = box->isModal();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    QCOMPARE(shownText, "Invalid filename.");
+    QCOMPARE(shownCaption, boxes_.caption);
+    QCOMPARE(shownIcon, QMessageBox::Critical);
+    QVERIFY(shownModal);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TForm1Test::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("windows style") << "C:/Tools/DataChanger.exe"
+                                   << "Datachanger";
+    QTest::newRow("no extension") << "/usr/bin/datachanger"
+                                  << "datachanger";
+    QTest::newRow("first letter kept") << "/opt/xYZ.bin"
+                                       << "xyz";
+    QTest::newRow("last extension only") << "/opt/My.Tool.exe"
+                                         << "My.tool";
+}
+
+void TForm1Test::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(::applicationTitle(path), title);
+}
+
+QTEST_MAIN(TForm1Test)
+#include "tform1_test.moc"
