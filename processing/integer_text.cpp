@@ -98,7 +98,7 @@ std::int32_t voteCount(std::string_view line) {
 std::string decimalText(std::int64_t value) {
     char buffer[24];
     const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
-    return std::string(buffer, result.ptr);
+    return {buffer, result.ptr};
 }
 
 }  // namespace processing
