@@ -9,6 +9,41 @@
 
 namespace processing {
 
+namespace {
+
+// Moves the gauge to linesDone × 100 / lineCount, rounded half to even, setting it only when the
+// value changes and working out the value only where it can have changed.
+class GaugeSteps {
+  public:
+    GaugeSteps(WindowOperations& window, std::uint64_t lineCount)
+        : window_(window), lineCount_(lineCount) {}
+
+    void lineDone(std::uint64_t linesDone) {
+        if (linesDone < nextCheck_) {
+            return;
+        }
+        // A source that grew since it was counted must not push the gauge past 100.
+        const auto percent =
+            static_cast<int>(roundedQuotient(linesDone, 100, std::max(lineCount_, linesDone)));
+        if (percent != shown_) {
+            window_.setGaugeProgress(percent);
+            shown_ = percent;
+        }
+        // The value cannot move before linesDone reaches (percent + 1/2) × lineCount / 100.
+        const std::uint64_t halfwayToNext =
+            roundedQuotient(2 * static_cast<std::uint64_t>(percent) + 1, lineCount_, 200);
+        nextCheck_ = std::max(linesDone + 1, halfwayToNext > 0 ? halfwayToNext - 1 : 0);
+    }
+
+  private:
+    WindowOperations& window_;
+    std::uint64_t lineCount_;
+    std::uint64_t nextCheck_ = 0;
+    int shown_ = -1;
+};
+
+}  // namespace
+
 void compactSource(WindowOperations& window, const std::filesystem::path& folder) {
     window.clearLog();
     LineReader source(sourceDataFile(folder));
@@ -24,21 +59,14 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
     source.rewind();
     window.showGauge();
     LineWriter workingCopy(workingCopyFile(folder));
+    GaugeSteps gauge(window, lineCount);
     std::uint64_t linesDone = 0;
-    int shownPercent = -1;
     while (!source.atEnd()) {
         const std::string_view line = source.readLine();
         if (!line.empty() && !isCommentLine(line)) {
             workingCopy.writeLine(line);
         }
-        ++linesDone;
-        // A source that grew since it was counted must not push the gauge past 100.
-        const auto percent =
-            static_cast<int>(roundedQuotient(linesDone, 100, std::max(lineCount, linesDone)));
-        if (percent != shownPercent) {
-            window.setGaugeProgress(percent);
-            shownPercent = percent;
-        }
+        gauge.lineDone(++linesDone);
     }
     source.close();
     workingCopy.commit();

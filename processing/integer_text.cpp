@@ -10,6 +10,8 @@ namespace processing {
 
 namespace {
 
+// The digits run from `p` to `end`; a NUL byte ends the text early.
+
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -23,47 +25,46 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-std::optional<std::int32_t> parseHexDigits(std::string_view digits) {
-    if (digits.empty()) {
-        return std::nullopt;
-    }
+std::optional<std::int32_t> parseHexDigits(const char* p, const char* end) {
     std::uint32_t value = 0;
+    int digits = 0;
     int significant = 0;
-    for (char c : digits) {
-        const int digit = hexDigitValue(c);
+    for (; p != end && *p != '\0'; ++p, ++digits) {
+        const int digit = hexDigitValue(*p);
         if (digit < 0) {
             return std::nullopt;
         }
-        if (value != 0 || digit != 0) {
-            if (++significant > 8) {
-                return std::nullopt;
-            }
+        if ((value != 0 || digit != 0) && ++significant > 8) {
+            return std::nullopt;
         }
         value = (value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    if (digits == 0) {
+        return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<std::int32_t> parseDecimal(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
+std::optional<std::int32_t> parseDecimalDigits(const char* p, const char* end) {
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-')) {
+        ++p;
     }
     const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
                                         : std::int64_t{std::numeric_limits<std::int32_t>::max()};
     std::int64_t magnitude = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
+    int digits = 0;
+    for (; p != end && *p != '\0'; ++p, ++digits) {
+        if (*p < '0' || *p > '9') {
             return std::nullopt;
         }
-        magnitude = magnitude * 10 + (c - '0');
+        magnitude = magnitude * 10 + (*p - '0');
         if (magnitude > limit) {
             return std::nullopt;
         }
+    }
+    if (digits == 0) {
+        return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
@@ -71,14 +72,18 @@ std::optional<std::int32_t> parseDecimal(std::string_view text) {
 }  // namespace
 
 std::optional<std::int32_t> parseInteger(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
-        if (text.starts_with(prefix)) {
-            return parseHexDigits(text.substr(prefix.size()));
-        }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ') {
+        ++p;
     }
-    return parseDecimal(text);
+    if (p != end && (*p == '$' || *p == 'x' || *p == 'X')) {
+        return parseHexDigits(p + 1, end);
+    }
+    if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        return parseHexDigits(p + 2, end);
+    }
+    return parseDecimalDigits(p, end);
 }
 
 std::int32_t shareValue(std::string_view utf8Text) {
@@ -96,9 +101,7 @@ std::int32_t voteCount(std::string_view line) {
 }
 
 std::string decimalText(std::int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
-    return {buffer, result.ptr};
+    return std::string(DecimalText(value).view());
 }
 
 }  // namespace processing

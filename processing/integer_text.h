@@ -1,6 +1,8 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +23,18 @@ std::int32_t voteCount(std::string_view line);
 
 // "-" for a negative value, then the decimal digits: no leading zeros, grouping or fill.
 std::string decimalText(std::int64_t value);
+
+// The same text in a buffer of its own, for the per-line work of the passes.
+class DecimalText {
+  public:
+    explicit DecimalText(std::int64_t value)
+        : length_(static_cast<std::size_t>(
+              std::to_chars(std::begin(digits_), std::end(digits_), value).ptr - digits_)) {}
+    std::string_view view() const { return {digits_, length_}; }
+
+  private:
+    char digits_[20];
+    std::size_t length_;
+};
 
 }  // namespace processing

@@ -61,7 +61,7 @@ bool LineReader::fill() {
     return end_ > 0;
 }
 
-bool LineReader::atEnd() {
+bool LineReader::atEndOfBlock() {
     while (hasBufferedBytes() || fill()) {
         if (!std::exchange(skipLf_, false) || buffer_[begin_] != '\n') {
             return false;
@@ -72,7 +72,7 @@ bool LineReader::atEnd() {
     return true;
 }
 
-std::string_view LineReader::readLine() {
+std::string_view LineReader::readLineAcrossBlocks() {
     if (atEnd()) {
         return {};
     }

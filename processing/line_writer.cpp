@@ -17,7 +17,6 @@ namespace processing {
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::filesystem::path temporaryName(const std::filesystem::path& target, int attempt) {
@@ -53,21 +52,14 @@ LineWriter::~LineWriter() {
     }
 }
 
-void LineWriter::writeLine(std::string_view line) {
-    if (line.size() + kLineEnd.size() > kBufferSize - used_) {
-        flush();
-        if (line.size() + kLineEnd.size() > kBufferSize) {
-            writeAll(line.data(), line.size());
-            line = {};
-        }
+void LineWriter::writeLineThroughFlush(std::string_view line) {
+    flush();
+    if (line.size() + kLineEnd.size() > kBufferSize) {
+        writeAll(line.data(), line.size());
+        line = {};
     }
     append(line);
     append(kLineEnd);
-}
-
-void LineWriter::append(std::string_view bytes) {
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
 }
 
 void LineWriter::flush() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -20,14 +21,27 @@ class LineWriter {
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    void writeLine(std::string_view line);
+    void writeLine(std::string_view line) {
+        if (line.size() + 2 <= kBufferSize - used_) {
+            append(line);
+            append("\r\n");
+        } else {
+            writeLineThroughFlush(line);
+        }
+    }
 
     // Writes out the buffer, flushes the file to disk, closes it and renames it over the target.
     // Throws EInOutError on any failure; the target is then unchanged.
     void commit();
 
   private:
-    void append(std::string_view bytes);
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+
+    void writeLineThroughFlush(std::string_view line);
+    void append(std::string_view bytes) {
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
     void flush();
     void writeAll(const char* data, std::size_t size);
     [[noreturn]] void fail(int errorNumber);

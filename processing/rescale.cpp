@@ -30,7 +30,7 @@ PartyRatios readRatios(WindowOperations& window) {
     return ratios;
 }
 
-std::string rescaledCountText(std::int32_t count, double ratio, std::uint64_t lineNumber) {
+DecimalText rescaledCountText(std::int32_t count, double ratio, std::uint64_t lineNumber) {
     const std::int64_t rescaled = rescaleCount(count, ratio);
     if (rescaled < std::numeric_limits<std::int32_t>::min() ||
         rescaled > std::numeric_limits<std::int32_t>::max()) {
@@ -39,7 +39,7 @@ std::string rescaledCountText(std::int32_t count, double ratio, std::uint64_t li
                          " of new.txt rescales to " + decimalText(rescaled) +
                          ", outside the range of a vote count; nothing was written");
     }
-    return decimalText(rescaled);
+    return DecimalText(rescaled);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
             output.writeLine(voteLine);
             continue;
         }
-        output.writeLine(rescaledCountText(voteCount(voteLine), ratios[*party], lineNumber));
+        output.writeLine(rescaledCountText(voteCount(voteLine), ratios[*party], lineNumber).view());
     }
     workingCopy.close();
     output.commit();

@@ -1,10 +1,37 @@
 #include "processing/roster.h"
 
+#include <array>
+
 namespace processing {
 
-std::optional<int> findParty(std::string_view line) {
+namespace {
+
+constexpr std::size_t kLongestKey = 20;
+constexpr int kNoParty = -1;
+
+// The parties whose key has a given length: at most two share one.
+constexpr auto kPartiesByKeyLength = [] {
+    std::array<std::array<int, 2>, kLongestKey + 1> table{};
+    for (auto& candidates : table) {
+        candidates.fill(kNoParty);
+    }
     for (int index = 0; index < kPartyCount; ++index) {
-        if (kRoster[index].key == line) {
+        auto& candidates = table.at(kRoster[index].key.size());
+        (candidates[0] == kNoParty ? candidates[0] : candidates.at(1)) = index;
+    }
+    return table;
+}();
+
+}  // namespace
+
+std::optional<int> findParty(std::string_view line) {
+    // Every line of a file is looked up, so most lines must fail fast: on their length.
+    if (line.size() > kLongestKey) {
+        return std::nullopt;
+    }
+    for (const int index : kPartiesByKeyLength[line.size()]) {
+        if (index != kNoParty && kRoster[index].key.front() == line.front() &&
+            kRoster[index].key == line) {
             return index;
         }
     }

@@ -7,13 +7,15 @@
 namespace processing {
 
 std::int64_t roundHalfEven(long double value) {
-    // The default rounding mode of the floating-point unit is to nearest, ties to even.
-    const long double rounded = std::nearbyint(value);
+    // The floating-point unit rounds to nearest, ties to even, as it does by default. rint and
+    // llrint round in that mode without the costly saving and restoring of the unit's state
+    // that nearbyint and a plain cast to an integer go through.
+    const long double rounded = std::rint(value);
     constexpr long double kLimit = 9223372036854775808.0L;  // 2^63, exact in long double
     if (!(rounded >= -kLimit && rounded < kLimit)) {
         throw EInvalidOp();
     }
-    return static_cast<std::int64_t>(rounded);
+    return std::llrint(rounded);
 }
 
 std::uint64_t roundedQuotient(std::uint64_t numerator, std::uint64_t multiplier,

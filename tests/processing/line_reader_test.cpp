@@ -141,3 +141,24 @@ TEST(LineReader, ReadFailureIsAnIoError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineReader, FindsTheFirstCarriageReturnAtEveryOffset) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t position = 0; position <= length; ++position) {
+            std::string bytes(length, '\x8D');  // a byte that differs from CR in one bit only
+            if (position < length) {
+                bytes[position] = '\r';
+                std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(position) + 1, bytes.end(),
+                          '\r');
+            }
+            const char* found =
+                processing::findCarriageReturn(bytes.data(), bytes.data() + bytes.size());
+            const char* expected = position < length ? bytes.data() + position : nullptr;
+            EXPECT_EQ(found, expected) << "length " << length << ", CR at " << position;
+        }
+    }
+}
+
+}  // namespace
