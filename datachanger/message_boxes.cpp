@@ -1,16 +1,30 @@
 #include "message_boxes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 
 namespace {
 
-// A message box that places itself in the middle of the screen rather than over its parent.
+// A message box that places itself in the middle of the screen rather than over its parent,
+// and copies its caption and text on Ctrl+C, as message boxes on Windows do.
 class CentredMessageBox : public QMessageBox {
   public:
     using QMessageBox::QMessageBox;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            const QString rule = QStringLiteral("---------------------------\n");
+            QGuiApplication::clipboard()->setText(rule + windowTitle() + '\n' + rule + text() +
+                                                  '\n' + rule + QStringLiteral("OK\n") + rule);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         const QRect area = screen()->availableGeometry();

@@ -1,0 +1,238 @@
+"""Runs the real program in its own X server and works it as a person would, with xdotool.
+
+Positions are those of the window's design: Panel2 with the buttons along the top, the log below
+it on the left and the share columns on the right.
+"""
+import ctypes
+import ctypes.util
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+# Centres of the controls, relative to the window's client area.
+BUTTONS = {"Load": (37, 12), "Convert/Save": (117, 12), "Calculate": (197, 12)}
+LOG = (264, 255)
+PANEL1 = (528, 57)
+OLD_COLUMN_LEFT, NEW_COLUMN_LEFT = 136, 184
+
+
+def field_centre(column_left, top):
+    return PANEL1[0] + column_left + 20, PANEL1[1] + top + 10
+
+
+def share_field(party, new_column):
+    return field_centre(NEW_COLUMN_LEFT if new_column else OLD_COLUMN_LEFT, 16 + 24 * party)
+
+
+def total_field(new_column):
+    return field_centre(NEW_COLUMN_LEFT if new_column else OLD_COLUMN_LEFT, 360)
+
+
+class XServer:
+    """An Xvfb on a free display number, stopped with its clients on close()."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    def run(self, *args, check=True):
+        return subprocess.run(args, env=self.env, check=check, capture_output=True, text=True,
+                              timeout=60)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Program:
+    """The program, started in `folder` on `x_server`, driven through xdotool and xclip."""
+
+    def __init__(self, executable, folder, x_server):
+        self.x = x_server
+        self.errors = tempfile.TemporaryFile()  # a pipe could fill up and stall the program
+        self.process = subprocess.Popen([executable], cwd=folder, env=x_server.env,
+                                        stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.window = self.wait_for_window("^Form1$")
+        self.origin = self.window_position(self.window)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.errors.close()
+
+    # -- windows ---------------------------------------------------------------------------
+    def find_windows(self, name_pattern):
+        result = self.x.run("xdotool", "search", "--onlyvisible", "--name", name_pattern,
+                            check=False)
+        return result.stdout.split()
+
+    def wait_for_window(self, name_pattern, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            windows = self.find_windows(name_pattern)
+            if windows:
+                return windows[-1]
+            if self.process.poll() is not None:
+                self.errors.seek(0)
+                raise RuntimeError("the program ended: " + self.errors.read().decode())
+            time.sleep(0.05)
+        raise TimeoutError("no window named " + name_pattern)
+
+    def window_position(self, window):
+        out = self.x.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def window_name(self, window):
+        return self.x.run("xdotool", "getwindowname", window).stdout.rstrip("\n")
+
+    # -- input -----------------------------------------------------------------------------
+    def click(self, point):
+        x, y = self.origin[0] + point[0], self.origin[1] + point[1]
+        self.x.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def click_button(self, caption):
+        self.click(BUTTONS[caption])
+
+    def key(self, *keys):
+        self.x.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type_into(self, point, text):
+        """Clicks into a field, selects what it holds and types over it."""
+        self.click(point)
+        self.key("ctrl+a")
+        if text:
+            self.x.run("xdotool", "type", "--delay", "20", text)
+        else:
+            self.key("BackSpace")
+
+    # -- reading back ----------------------------------------------------------------------
+    NOTHING_COPIED = "<nothing copied>"
+
+    def clear_clipboard(self):
+        # xclip stays in the background to serve the selection until someone else takes it;
+        # it must not hold on to our pipes.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=self.NOTHING_COPIED.encode(),
+                       env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True, timeout=30)
+
+    def clipboard(self, timeout=2.0):
+        """What the program copied since clear_clipboard(); "" when it copied nothing."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            text = self.x.run("xclip", "-o", "-selection", "clipboard", check=False).stdout
+            if text != self.NOTHING_COPIED:
+                return text
+            time.sleep(0.05)
+        return ""
+
+    def copy_from(self, point):
+        """Clicks into a text control, selects everything, copies it and returns it."""
+        self.clear_clipboard()
+        self.click(point)
+        self.key("ctrl+a")
+        self.key("ctrl+c")
+        return self.clipboard()
+
+    def log(self):
+        return self.copy_from(LOG).split("\n")
+
+    def field_text(self, point):
+        return self.copy_from(point)
+
+    def close_box(self, caption):
+        """Waits for a message box, reads its caption and text, and closes it with Return."""
+        box = self.wait_for_window("^" + caption + "$")
+        self.clear_clipboard()
+        self.x.run("xdotool", "windowfocus", "--sync", box, check=False)
+        self.key("ctrl+c")
+        copied = self.clipboard()
+        self.key("Return")
+        deadline = time.monotonic() + 10
+        while box in self.find_windows("^" + caption + "$"):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the box did not close")
+            time.sleep(0.05)
+        return box_text(copied)
+
+    def close_window(self):
+        """Closes the main window with its close box and waits for the program to end."""
+        send_close_request(self.x.display, self.window)
+        return self.process.wait(timeout=10)
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.x.run("import", "-window", "root", path)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_close_request(display, window):
+    """Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW); with no
+    window manager running, nothing else can."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_Event)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError("cannot open display " + display)
+    try:
+        event = _Event()
+        event.client.type = 33  # ClientMessage
+        event.client.window = int(window)
+        event.client.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", False)
+        event.client.format = 32
+        event.client.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", False)
+        xlib.XSendEvent(connection, int(window), False, 0, ctypes.byref(event))
+        xlib.XFlush(connection)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def box_text(copied):
+    """The text of a message box from what the box copies on Ctrl+C:
+    dashes, the caption, dashes, the text, dashes, the buttons, dashes."""
+    parts = [part.strip("\n") for part in copied.split("---------------------------")]
+    parts = [part for part in parts if part]
+    return parts[1] if len(parts) >= 2 else copied
+
+
+def have_tools():
+    return all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "xclip", "import"))
