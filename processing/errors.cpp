@@ -27,8 +27,28 @@ std::string ioErrorMessage(int code) {
 
 EInOutError::EInOutError(int code) : std::runtime_error(ioErrorMessage(code)), code_(code) {}
 
+namespace {
+
+// A text longer than this is cut in the message, which must stay readable in a box: a vote line
+// can be a whole file that has no line ends.
+constexpr std::size_t kLongestShownText = 256;
+
+std::string shownText(std::string_view utf8Text) {
+    utf8Text = utf8Text.substr(0, utf8Text.find('\0'));  // a NUL byte ends the text
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8Text.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(utf8Text[i]) & 0xC0U) != 0x80U;
+        if (startsCharacter && ++characters > kLongestShownText) {
+            return std::string(utf8Text.substr(0, i)) + "\u2026";
+        }
+    }
+    return std::string(utf8Text);
+}
+
+}  // namespace
+
 EConvertError::EConvertError(std::string_view utf8Text)
-    : std::runtime_error("'" + std::string(utf8Text) + "' is not a valid integer value") {}
+    : std::runtime_error("'" + shownText(utf8Text) + "' is not a valid integer value") {}
 
 std::string errorReportText(std::string_view message) {
     std::string text(message);

@@ -34,7 +34,9 @@ class EInOutError : public std::runtime_error {
 };
 
 // A text that is not a valid integer. The text is UTF-8; callers holding Windows-1252 file bytes
-// convert them first so that the message shows what the file holds.
+// convert them first so that the message shows what the file holds. The text is shown up to
+// a NUL byte, which ends it, and a text of more than 256 characters is shown cut, with an
+// ellipsis.
 class EConvertError : public std::runtime_error {
   public:
     explicit EConvertError(std::string_view utf8Text);

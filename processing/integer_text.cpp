@@ -97,7 +97,9 @@ std::int32_t voteCount(std::string_view line) {
     if (auto value = parseInteger(line)) {
         return *value;
     }
-    throw EConvertError(windows1252ToUtf8(line));
+    // The message shows only the start of a long line: convert no more than that.
+    constexpr std::size_t kMoreThanShown = 1024;
+    throw EConvertError(windows1252ToUtf8(line.substr(0, kMoreThanShown)));
 }
 
 std::string decimalText(std::int64_t value) {

@@ -66,6 +66,18 @@ TEST(IntegerText, ConversionErrorsNameTheWholeText) {
     }
 }
 
+TEST(IntegerText, MessageShowsTheTextUpToANulByte) {
+    try {
+        processing::voteCount(
+            std::string("x\0"
+                        "12",
+                        4));
+        FAIL() << "no error";
+    } catch (const processing::EConvertError& error) {
+        EXPECT_STREQ(error.what(), "'x' is not a valid integer value");
+    }
+}
+
 TEST(IntegerText, VoteLineIsShownDecodedFromWindows1252) {
     try {
         processing::voteCount(

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "failing_call.h"
 #include "processing/roster.h"
-#include "processing/system_calls.h"
 #include "processing/window_operations.h"
 
 namespace test_support {
@@ -60,32 +60,6 @@ class RecordingWindow : public processing::WindowOperations {
     std::vector<std::string> eventsOfKind(std::string_view kind) const;
     void setShares(const std::array<std::string, processing::kPartyCount>& oldValues,
                    const std::array<std::string, processing::kPartyCount>& newValues);
-};
-
-// System calls of which one chosen call fails with a chosen error number.
-class FailingCall : public processing::SystemCalls {
-  public:
-    enum class Kind { Open, Read, Write, Seek, Fsync, Close, Rename };
-    FailingCall(Kind kind, int nth, int errorNumber)
-        : kind_(kind), nth_(nth), errorNumber_(errorNumber) {}
-
-    int open(const char* path, int flags, mode_t mode) override;
-    ssize_t read(int fd, void* buffer, std::size_t size) override;
-    ssize_t write(int fd, const void* buffer, std::size_t size) override;
-    off_t seek(int fd, off_t offset, int whence) override;
-    int fsync(int fd) override;
-    int close(int fd) override;
-    int rename(const char* from, const char* to) override;
-
-    int callsSeen(Kind kind) const { return counts_[static_cast<int>(kind)]; }
-
-  private:
-    bool failsNow(Kind kind);
-
-    Kind kind_;
-    int nth_;
-    int errorNumber_;
-    std::array<int, 7> counts_{};
 };
 
 }  // namespace test_support
