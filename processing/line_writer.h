@@ -39,8 +39,10 @@ class LineWriter {
 
     void writeLineThroughFlush(std::string_view line);
     void append(std::string_view bytes) {
-        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
+        if (!bytes.empty()) {  // an empty view may hold no pointer, which memcpy must not get
+            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        }
     }
     void flush();
     void writeAll(const char* data, std::size_t size);
