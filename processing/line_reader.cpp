@@ -8,19 +8,19 @@
 #include <utility>
 
 #include "processing/file_errors.h"
+#include "processing/io_block.h"
 #include "processing/system_calls.h"
 
 namespace processing {
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr char kEndOfData = 26;
 
 }  // namespace
 
 LineReader::LineReader(std::filesystem::path path)
-    : path_(std::move(path)), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    : path_(std::move(path)), buffer_(std::make_unique_for_overwrite<char[]>(kIoBlockSize)) {
     fd_ = SystemCalls::current().open(path_.c_str(), O_RDONLY, 0);
     if (fd_ < 0) {
         throwIoError(errno, FileAccess::Reading, path_);
@@ -45,7 +45,7 @@ bool LineReader::fill() {
     }
     ssize_t count;
     do {
-        count = SystemCalls::current().read(fd_, buffer_.get(), kBufferSize);
+        count = SystemCalls::current().read(fd_, buffer_.get(), kIoBlockSize);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         throwIoError(errno, FileAccess::Reading, path_);

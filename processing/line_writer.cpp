@@ -29,7 +29,7 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, int att
 }  // namespace
 
 LineWriter::LineWriter(std::filesystem::path target)
-    : target_(std::move(target)), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    : target_(std::move(target)), buffer_(std::make_unique_for_overwrite<char[]>(kIoBlockSize)) {
     // A write-protected target is refused as it would be when truncating it in place.
     if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
         throwIoError(errno, FileAccess::Writing, target_);
@@ -54,7 +54,7 @@ LineWriter::~LineWriter() {
 
 void LineWriter::writeLineThroughFlush(std::string_view line) {
     flush();
-    if (line.size() + kLineEnd.size() > kBufferSize) {
+    if (line.size() + kLineEnd.size() > kIoBlockSize) {
         writeAll(line.data(), line.size());
         line = {};
     }

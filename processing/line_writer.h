@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "processing/io_block.h"
+
 namespace processing {
 
 // Writes a data file line by line, each line followed by CR LF, through a large buffer.
@@ -22,7 +24,7 @@ class LineWriter {
     LineWriter& operator=(const LineWriter&) = delete;
 
     void writeLine(std::string_view line) {
-        if (line.size() + 2 <= kBufferSize - used_) {
+        if (line.size() + 2 <= kIoBlockSize - used_) {
             append(line);
             append("\r\n");
         } else {
@@ -35,8 +37,6 @@ class LineWriter {
     void commit();
 
   private:
-    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-
     void writeLineThroughFlush(std::string_view line);
     void append(std::string_view bytes) {
         if (!bytes.empty()) {  // an empty view may hold no pointer, which memcpy must not get

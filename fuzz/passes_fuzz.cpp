@@ -1,0 +1,100 @@
+// Load, Calculate and Convert/Save on any source file: no crash and no error but the format's
+// own; the working copy is the source without empty and comment lines; the shares add up to
+// 10000 give or take their rounding; a Convert/Save with every share left as it was writes the
+// working copy with each count of a block without marker line in plain decimal.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "processing/errors.h"
+#include "processing/integer_text.h"
+#include "processing/passes.h"
+#include "processing/roster.h"
+#include "processing/system_calls.h"
+#include "reference_format.h"
+#include "scratch_file.h"
+
+namespace {
+
+class FieldsOnlyWindow final : public processing::WindowOperations {
+  public:
+    void clearLog() override {}
+    void appendLog(std::string_view /*line*/) override {}
+    void showGauge() override {}
+    void hideGauge() override {}
+    void setGaugeProgress(int percent) override {
+        if (percent < 0 || percent > 100) {
+            std::abort();
+        }
+    }
+    void showMessage(std::string_view /*text*/) override {}
+    void enableButton(processing::Button /*button*/) override {}
+    std::string shareText(processing::ShareColumn /*column*/, int party) override {
+        return shares[party];
+    }
+    void setShareText(processing::ShareColumn /*column*/, int party,
+                      std::string_view text) override {
+        shares[party] = text;
+    }
+    std::array<std::string, processing::kPartyCount> shares;
+};
+
+// Flushing to disk checks nothing here and would take most of the time of a run.
+class NoFlushToDisk final : public processing::SystemCalls {
+  public:
+    int fsync(int /*fd*/) override { return 0; }
+};
+
+// new.txt as Convert/Save writes it when every ratio is 1.
+std::string unchangedCounts(const std::string& workingCopy) {
+    std::vector<std::string> lines = reference::lines(workingCopy);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (processing::findParty(lines[i]) && i + 1 < lines.size()) {
+            ++i;
+            if (lines[i].empty() || lines[i][0] != '/') {
+                lines[i] = processing::decimalText(*processing::parseInteger(lines[i]));
+            }
+        }
+    }
+    return reference::joined(lines);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view source(reinterpret_cast<const char*>(data), size);
+    static NoFlushToDisk calls;
+    static const processing::ScopedSystemCalls installed(calls);
+    const auto& folder = fuzzing::scratchFolder();
+    fuzzing::writeFile(folder / "backup" / "ridings_data.vtq", source);
+    FieldsOnlyWindow window;
+
+    processing::compactSource(window, folder);
+    const std::string workingCopy = fuzzing::readFile(folder / "new.txt");
+    if (workingCopy != reference::compacted(source)) {
+        std::abort();
+    }
+
+    try {
+        processing::tallyShares(window, folder);
+    } catch (const processing::EConvertError&) {
+        return 0;
+    } catch (const processing::EInvalidOp&) {
+        return 0;
+    }
+    std::int64_t total = 0;
+    for (const std::string& share : window.shares) {
+        total += *processing::parseInteger(share);
+    }
+    if (total < 10000 - 7 || total > 10000 + 7) {
+        std::abort();
+    }
+
+    processing::rescaleCounts(window, folder, ".");
+    if (fuzzing::readFile(folder / "ridings_data.vtq") != unchangedCounts(workingCopy)) {
+        std::abort();
+    }
+    return 0;
+}
