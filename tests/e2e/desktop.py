@@ -30,6 +30,17 @@ def total_field(new_column):
     return field_centre(NEW_COLUMN_LEFT if new_column else OLD_COLUMN_LEFT, 360)
 
 
+def stop(process):
+    """Ends a process we started, politely first."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class XServer:
     """An Xvfb on a free display number, stopped with its clients on close()."""
 
@@ -53,12 +64,7 @@ class XServer:
                               timeout=60)
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop(self.process)
 
 
 class Program:
@@ -73,13 +79,7 @@ class Program:
         self.origin = self.window_position(self.window)
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process)
         self.errors.close()
 
     # -- windows ---------------------------------------------------------------------------

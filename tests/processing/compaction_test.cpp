@@ -111,19 +111,13 @@ TEST_F(Compaction, MissingSourceOrFolderFailsAfterClearingTheLog) {
     writeFile(folder / "new.txt", "earlier\r\n");
     window.appendLog("from before");
     window.events.clear();
-    try {
-        compactSource(window, folder.path());
-        FAIL() << "no error without a backup folder";
-    } catch (const EInOutError& error) {
-        EXPECT_STREQ(error.what(), "Invalid filename");
-    }
+    EXPECT_EQ(
+        test_support::errorMessage<EInOutError>([&] { compactSource(window, folder.path()); }),
+        "Invalid filename");
     std::filesystem::create_directory(folder / "backup");
-    try {
-        compactSource(window, folder.path());
-        FAIL() << "no error without a source file";
-    } catch (const EInOutError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
-    }
+    EXPECT_EQ(
+        test_support::errorMessage<EInOutError>([&] { compactSource(window, folder.path()); }),
+        "File not found");
     EXPECT_EQ(window.events, (Lines{"clear log", "clear log"}));
     EXPECT_TRUE(window.log.empty());
     EXPECT_EQ(workingCopy(), "earlier\r\n");
@@ -135,12 +129,9 @@ TEST_F(Compaction, FailureWhileWritingLeavesTheEarlierWorkingCopyWhole) {
     FailingCall calls(FailingCall::Kind::Write, 1, ENOSPC);
     {
         processing::ScopedSystemCalls scoped(calls);
-        try {
-            compactSource(window, folder.path());
-            FAIL() << "no error";
-        } catch (const EInOutError& error) {
-            EXPECT_STREQ(error.what(), "I/O error 112");
-        }
+        EXPECT_EQ(
+            test_support::errorMessage<EInOutError>([&] { compactSource(window, folder.path()); }),
+            "I/O error 112");
     }
     EXPECT_EQ(workingCopy(), "earlier\r\n");
     EXPECT_EQ(folder.fileNames(), (Lines{"backup/ridings_data.vtq", "new.txt"}));

@@ -14,10 +14,13 @@
 using processing::compactSource;
 using processing::rescaleCounts;
 using processing::tallyShares;
+using test_support::errorMessage;
 using test_support::readFile;
 using test_support::RecordingWindow;
 using test_support::ScratchFolder;
 using test_support::writeFile;
+
+const std::string kNoError = "(no error)";
 
 namespace {
 
@@ -27,24 +30,15 @@ class HostileFiles : public testing::Test {
         writeFile(folder / "backup/ridings_data.vtq", bytes);
     }
 
-    // Runs a pass and returns the message of the error that stopped it, or "" if none did.
-    template <typename Pass>
-    std::string errorOf(Pass pass) {
-        try {
-            pass();
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-        return "";
-    }
+    // Each runs a pass and returns the message of the error that stopped it.
     std::string load() {
-        return errorOf([this] { compactSource(window, folder.path()); });
+        return errorMessage([this] { compactSource(window, folder.path()); });
     }
     std::string calculate() {
-        return errorOf([this] { tallyShares(window, folder.path()); });
+        return errorMessage([this] { tallyShares(window, folder.path()); });
     }
     std::string save() {
-        return errorOf([this] { rescaleCounts(window, folder.path(), "."); });
+        return errorMessage([this] { rescaleCounts(window, folder.path(), "."); });
     }
 
     ScratchFolder folder;
@@ -54,7 +48,7 @@ class HostileFiles : public testing::Test {
 TEST_F(HostileFiles, OneLineOfAHundredMegabytesWithoutLineEnd) {
     const std::string line(100'000'000, 'v');
     writeSource(line);
-    EXPECT_EQ(load(), "");
+    EXPECT_EQ(load(), kNoError);
     EXPECT_EQ(std::filesystem::file_size(folder / "new.txt"), line.size() + 2);
     EXPECT_EQ(calculate(), "Invalid floating point operation");
 }
@@ -71,7 +65,7 @@ TEST_F(HostileFiles, OnlyLineEndsOrOnlyCtrlZ) {
     for (const std::string& source :
          {std::string(100'000, '\r'), std::string(100'000, '\x1A'), std::string("\r\n\r\n\r")}) {
         writeSource(source);
-        EXPECT_EQ(load(), "");
+        EXPECT_EQ(load(), kNoError);
         EXPECT_EQ(readFile(folder / "new.txt"), "");
         EXPECT_EQ(calculate(), "Invalid floating point operation");
     }
@@ -80,12 +74,12 @@ TEST_F(HostileFiles, OnlyLineEndsOrOnlyCtrlZ) {
 TEST_F(HostileFiles, NulBytesEndAVoteLineButAreCopied) {
     const std::string source("Liberal\r\n12\0junk\r\nGreen\r\n\0\r\n", 28);
     writeSource(source);
-    EXPECT_EQ(load(), "");
+    EXPECT_EQ(load(), kNoError);
     EXPECT_EQ(readFile(folder / "new.txt"), source);
     EXPECT_EQ(calculate(), "'' is not a valid integer value");
     writeSource(std::string("Liberal\r\n12\0junk\r\nGreen\r\n  4\0\r\n", 31));
-    EXPECT_EQ(load(), "");
-    EXPECT_EQ(calculate(), "");
+    EXPECT_EQ(load(), kNoError);
+    EXPECT_EQ(calculate(), kNoError);
     EXPECT_EQ(window.oldShares[0], "7500");
     EXPECT_EQ(window.oldShares[4], "2500");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "processing/errors.h"
+#include "test_support.h"
 
 using processing::parseInteger;
 
@@ -52,43 +53,32 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"1e3", std::nullopt}));
 
 TEST(IntegerText, ConversionErrorsNameTheWholeText) {
-    try {
-        processing::shareValue("  4 2");
-        FAIL() << "no error";
-    } catch (const processing::EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'  4 2' is not a valid integer value");
-    }
-    try {
-        processing::voteCount("");
-        FAIL() << "no error";
-    } catch (const processing::EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'' is not a valid integer value");
-    }
+    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>(
+                  [&] { processing::shareValue("  4 2"); }),
+              "'  4 2' is not a valid integer value");
+    EXPECT_EQ(
+        test_support::errorMessage<processing::EConvertError>([&] { processing::voteCount(""); }),
+        "'' is not a valid integer value");
 }
 
 TEST(IntegerText, MessageShowsTheTextUpToANulByte) {
-    try {
-        processing::voteCount(
-            std::string("x\0"
-                        "12",
-                        4));
-        FAIL() << "no error";
-    } catch (const processing::EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'x' is not a valid integer value");
-    }
+    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>([&] {
+                  processing::voteCount(
+                      std::string("x\0"
+                                  "12",
+                                  4));
+              }),
+              "'x' is not a valid integer value");
 }
 
 TEST(IntegerText, VoteLineIsShownDecodedFromWindows1252) {
-    try {
-        processing::voteCount(
-            "Qu\xE9"
-            "bec \x80");
-        FAIL() << "no error";
-    } catch (const processing::EConvertError& error) {
-        EXPECT_STREQ(error.what(),
-                     "'Qu\xC3\xA9"
-                     "bec \xE2\x82\xAC' is not a valid integer value");
-    }
+    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>([&] {
+                  processing::voteCount(
+                      "Qu\xE9"
+                      "bec \x80");
+              }),
+              "'Qu\xC3\xA9"
+              "bec \xE2\x82\xAC' is not a valid integer value");
 }
 
 TEST(IntegerText, DecimalTextHasNoFill) {

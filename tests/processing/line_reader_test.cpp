@@ -110,12 +110,9 @@ class OpenFailures : public testing::TestWithParam<OpenFailure> {};
 TEST_P(OpenFailures, NameTheProblemAsTheFormatDoes) {
     ScratchFolder folder;
     std::filesystem::create_directories(folder / "sub");
-    try {
-        LineReader reader(folder / GetParam().path);
-        FAIL() << "opened " << GetParam().path;
-    } catch (const EInOutError& error) {
-        EXPECT_STREQ(error.what(), GetParam().message);
-    }
+    EXPECT_EQ(test_support::errorMessage<EInOutError>(
+                  [&] { LineReader reader(folder / GetParam().path); }),
+              GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,13 +128,7 @@ TEST(LineReader, ReadFailureIsAnIoError) {
     test_support::FailingCall calls(test_support::FailingCall::Kind::Read, 1, EIO);
     processing::ScopedSystemCalls scoped(calls);
     LineReader reader(folder / "data");
-    try {
-        reader.readLine();
-        FAIL() << "read did not fail";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.code(), 30);
-        EXPECT_STREQ(error.what(), "I/O error 30");
-    }
+    EXPECT_EQ(test_support::errorMessage<EInOutError>([&] { reader.readLine(); }), "I/O error 30");
 }
 
 }  // namespace

@@ -70,14 +70,12 @@ TEST_P(WriteFaults, LeaveTheTargetWholeAndReportTheError) {
     writeFile(folder / "out", "kept");
     FailingCall calls(fault.kind, 1, fault.errorNumber);
     processing::ScopedSystemCalls scoped(calls);
-    try {
-        LineWriter writer(folder / "out");
-        writer.writeLine("new");
-        writer.commit();
-        FAIL() << "no error";
-    } catch (const EInOutError& error) {
-        EXPECT_STREQ(error.what(), fault.message);
-    }
+    EXPECT_EQ(test_support::errorMessage<EInOutError>([&] {
+                  LineWriter writer(folder / "out");
+                  writer.writeLine("new");
+                  writer.commit();
+              }),
+              fault.message);
     EXPECT_EQ(readFile(folder / "out"), "kept");
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"out"});
 }
@@ -95,25 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineWriter, MissingFolderIsInvalidFilename) {
     ScratchFolder folder;
-    try {
-        LineWriter writer(folder / "missing" / "out");
-        FAIL() << "created a file in a folder that does not exist";
-    } catch (const EInOutError& error) {
-        EXPECT_STREQ(error.what(), "Invalid filename");
-    }
+    EXPECT_EQ(test_support::errorMessage<EInOutError>(
+                  [&] { LineWriter writer(folder / "missing" / "out"); }),
+              "Invalid filename");
 }
 
 TEST(LineWriter, FolderInThePlaceOfTheTargetIsAccessDenied) {
     ScratchFolder folder;
     std::filesystem::create_directories(folder / "out");
-    try {
-        LineWriter writer(folder / "out");
-        writer.writeLine("x");
-        writer.commit();
-        FAIL() << "replaced a folder";
-    } catch (const EInOutError& error) {
-        EXPECT_STREQ(error.what(), "File access denied");
-    }
+    EXPECT_EQ(test_support::errorMessage<EInOutError>([&] {
+                  LineWriter writer(folder / "out");
+                  writer.writeLine("x");
+                  writer.commit();
+              }),
+              "File access denied");
     EXPECT_TRUE(std::filesystem::is_directory(folder / "out"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
 }

@@ -120,12 +120,9 @@ TEST_F(Rescale, TwoRunsWriteTheSameFile) {
 TEST_F(Rescale, InvalidShareStopsBeforeAnyFileIsTouched) {
     writeFile(folder / "ridings_data.vtq", "earlier\r\n");
     window.setShares(allShares("100"), withShare(allShares("100"), 5, "12a"));
-    try {
-        rescaleCounts(window, folder.path(), ".");
-        FAIL() << "no error";
-    } catch (const processing::EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'12a' is not a valid integer value");
-    }
+    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>(
+                  [&] { rescaleCounts(window, folder.path(), "."); }),
+              "'12a' is not a valid integer value");
     EXPECT_EQ(window.log, Lines{"Calculating ratios..."});
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
 }
@@ -145,12 +142,8 @@ TEST_P(RescaleFailures, LeaveTheEarlierFileWholeAndNoPartialFile) {
     writeFile(folder / "ridings_data.vtq", "earlier\r\n");
     RecordingWindow window;
     window.setShares(allShares("100"), withShare(allShares("100"), 0, GetParam().newShare));
-    try {
-        rescaleCounts(window, folder.path(), ".");
-        FAIL() << "no error";
-    } catch (const std::exception& error) {
-        EXPECT_EQ(error.what(), GetParam().message);
-    }
+    EXPECT_EQ(test_support::errorMessage([&] { rescaleCounts(window, folder.path(), "."); }),
+              GetParam().message);
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
     EXPECT_EQ(folder.fileNames(), (Lines{"new.txt", "ridings_data.vtq"}));
     EXPECT_TRUE(window.eventsOfKind("message").empty());
@@ -175,12 +168,9 @@ TEST(RescaleFaults, DiskFullLeavesTheEarlierFileWhole) {
     RecordingWindow window;
     test_support::FailingCall calls(test_support::FailingCall::Kind::Write, 1, ENOSPC);
     processing::ScopedSystemCalls scoped(calls);
-    try {
-        rescaleCounts(window, folder.path(), ".");
-        FAIL() << "no error";
-    } catch (const processing::EInOutError& error) {
-        EXPECT_STREQ(error.what(), "I/O error 112");
-    }
+    EXPECT_EQ(test_support::errorMessage<processing::EInOutError>(
+                  [&] { rescaleCounts(window, folder.path(), "."); }),
+              "I/O error 112");
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
     EXPECT_EQ(folder.fileNames(), (Lines{"new.txt", "ridings_data.vtq"}));
 }
@@ -188,12 +178,9 @@ TEST(RescaleFaults, DiskFullLeavesTheEarlierFileWhole) {
 TEST(RescaleFaults, MissingWorkingCopyIsFileNotFound) {
     ScratchFolder folder;
     RecordingWindow window;
-    try {
-        rescaleCounts(window, folder.path(), ".");
-        FAIL() << "no error";
-    } catch (const processing::EInOutError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
-    }
+    EXPECT_EQ(test_support::errorMessage<processing::EInOutError>(
+                  [&] { rescaleCounts(window, folder.path(), "."); }),
+              "File not found");
     EXPECT_EQ(folder.fileNames(), Lines{});
 }
 

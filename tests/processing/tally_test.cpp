@@ -116,12 +116,8 @@ TEST_P(TallyFailures, StopThePassAndLeaveTheColumnsAsTheyWere) {
     writeFile(folder / "new.txt", GetParam().workingCopy);
     RecordingWindow window;
     window.setShares(sharesOf({{0, "17"}}), sharesOf({{1, "x"}}));
-    try {
-        tallyShares(window, folder.path());
-        FAIL() << "no error";
-    } catch (const std::exception& error) {
-        EXPECT_EQ(error.what(), GetParam().message);
-    }
+    EXPECT_EQ(test_support::errorMessage([&] { tallyShares(window, folder.path()); }),
+              GetParam().message);
     EXPECT_EQ(window.oldShares, sharesOf({{0, "17"}}));
     EXPECT_EQ(window.newShares, sharesOf({{1, "x"}}));
     EXPECT_EQ(window.log, GetParam().log);
@@ -153,16 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TallySteps, MissingWorkingCopyIsFileNotFound) {
     ScratchFolder folder;
     RecordingWindow window;
-    EXPECT_THROW(
-        {
-            try {
-                tallyShares(window, folder.path());
-            } catch (const processing::EInOutError& error) {
-                EXPECT_STREQ(error.what(), "File not found");
-                throw;
-            }
-        },
-        processing::EInOutError);
+    EXPECT_EQ(test_support::errorMessage<processing::EInOutError>(
+                  [&] { tallyShares(window, folder.path()); }),
+              "File not found");
     EXPECT_TRUE(window.events.empty());
 }
 

@@ -77,3 +77,18 @@ struct CaseName {
 };
 
 }  // namespace test_support
+
+namespace test_support {
+
+// The message of the `Error` that `action` throws, or "(no error)" when it throws none.
+template <typename Error = std::exception, typename Action>
+std::string errorMessage(Action&& action) {
+    try {
+        std::forward<Action>(action)();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace test_support
