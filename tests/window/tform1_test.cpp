@@ -74,6 +74,7 @@ class TForm1Test : public QObject {
     void convertSaveWritesTheRescaledFile();
     void ratioLogUsesTheRegionalDecimalSymbol();
     void realBoxesAreModalAndCaptioned();
+    void gaugeDrawsItsValueAndClampsIt();
     void applicationTitle_data();
     void applicationTitle();
 
@@ -435,6 +436,22 @@ void TForm1Test::realBoxesAreModalAndCaptioned() {
     QCOMPARE(shownIcon, QMessageBox::Critical);
     QVERIFY(shownModal);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TForm1Test::gaugeDrawsItsValueAndClampsIt() {
+    Gauge gauge;
+    gauge.resize(265, 17);
+    gauge.setProgress(40);
+    const QImage image = gauge.grab().toImage();
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(264, 16), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(10, 8), QColor(255, 153, 0));  // done, from the left
+    QCOMPARE(image.pixelColor(250, 8), QColor(Qt::white));   // still to do
+    QCOMPARE(image.pixelColor(106, 3), QColor(Qt::white));   // 40% of the inside ends at 105
+    gauge.setProgress(150);
+    QCOMPARE(gauge.progress(), 100);
+    gauge.setProgress(-5);
+    QCOMPARE(gauge.progress(), 0);
 }
 
 void TForm1Test::applicationTitle_data() {
