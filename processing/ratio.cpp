@@ -17,6 +17,9 @@ double partyRatio(std::int32_t oldShare, std::int32_t newShare) {
 }
 
 std::int64_t rescaleCount(std::int32_t count, double ratio) {
+    if (ratio == 1.0) {
+        return count;  // exact, and most parties keep their share
+    }
     return roundHalfEven(static_cast<long double>(count) * ratio);
 }
 
