@@ -1,9 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "failing_call.h"
@@ -62,12 +66,6 @@ class RecordingWindow : public processing::WindowOperations {
                    const std::array<std::string, processing::kPartyCount>& newValues);
 };
 
-}  // namespace test_support
-
-#include <gtest/gtest.h>
-
-namespace test_support {
-
 // Names each case of a parameterised test after its `name` member.
 struct CaseName {
     template <typename Case>
@@ -75,10 +73,6 @@ struct CaseName {
         return info.param.name;
     }
 };
-
-}  // namespace test_support
-
-namespace test_support {
 
 // The message of the `Error` that `action` throws, or "(no error)" when it throws none.
 template <typename Error = std::exception, typename Action>
