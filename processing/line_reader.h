@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,8 @@ namespace processing {
 // The first CR in [begin, end), or nullptr. Lines are short (a vote count, a name), so a word at
 // a time inline beats a call to memchr.
 inline const char* findCarriageReturn(const char* begin, const char* end) {
+    static_assert(std::endian::native == std::endian::little,
+                  "the word search reads little-endian");
     constexpr std::uint64_t kOnes = 0x0101010101010101U;
     constexpr std::uint64_t kHighBits = 0x8080808080808080U;
     constexpr std::uint64_t kCarriageReturns = kOnes * '\r';
@@ -21,7 +24,7 @@ inline const char* findCarriageReturn(const char* begin, const char* end) {
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
         word ^= kCarriageReturns;  // a CR byte becomes 0
-        // The lowest high bit set marks the first zero byte (bytes are little-endian here).
+        // The lowest high bit set marks the first zero byte.
         const std::uint64_t zeroBytes = (word - kOnes) & ~word & kHighBits;
         if (zeroBytes != 0) {
             return p + (__builtin_ctzll(zeroBytes) >> 3);

@@ -17,8 +17,6 @@ namespace processing {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
 std::filesystem::path temporaryName(const std::filesystem::path& target, int attempt) {
     static std::atomic<int> counter{0};
     std::string name = "." + target.filename().string() + "." + decimalText(::getpid()) + "-" +

@@ -24,9 +24,9 @@ class LineWriter {
     LineWriter& operator=(const LineWriter&) = delete;
 
     void writeLine(std::string_view line) {
-        if (line.size() + 2 <= kIoBlockSize - used_) {
+        if (line.size() + kLineEnd.size() <= kIoBlockSize - used_) {
             append(line);
-            append("\r\n");
+            append(kLineEnd);
         } else {
             writeLineThroughFlush(line);
         }
@@ -37,6 +37,8 @@ class LineWriter {
     void commit();
 
   private:
+    static constexpr std::string_view kLineEnd = "\r\n";
+
     void writeLineThroughFlush(std::string_view line);
     void append(std::string_view bytes) {
         if (!bytes.empty()) {  // an empty view may hold no pointer, which memcpy must not get

@@ -105,9 +105,6 @@ class Program:
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
 
-    def window_name(self, window):
-        return self.x.run("xdotool", "getwindowname", window).stdout.rstrip("\n")
-
     # -- input -----------------------------------------------------------------------------
     def click(self, point):
         x, y = self.origin[0] + point[0], self.origin[1] + point[1]
