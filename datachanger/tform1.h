@@ -1,47 +1,42 @@
 #pragma once
 
-#include <QWidget>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <string_view>
 
+#include "form_controls.h"
 #include "processing/window_operations.h"
 
-class Gauge;
-class MessageBoxes;
-class QPlainTextEdit;
-class QPushButton;
-class ShareColumns;
-
-// The program's one window: the buttons Load, Convert/Save and Calculate with the progress gauge
-// along the top, the log filling the left, and the share columns on the right. Each button runs
-// one pass over the data files in the working folder; every failure of a handler ends in the
-// error report and the window goes on as before.
-class TForm1 : public QWidget, private processing::WindowOperations {
-    Q_OBJECT
-
+// The program's one window, as the operator meets it, whatever toolkit draws it: the buttons
+// Load, Convert/Save and Calculate with the progress gauge along the top, the log, and the share
+// columns on the right. Each button runs one pass over the data files in the working folder;
+// every failure of a handler ends in the error report and the window goes on as before.
+//
+// A front end (Qt on Linux, Win32 on Windows) creates the controls, calls the handlers on clicks
+// and changes, and hands in the regional decimal symbol.
+class TForm1 : private processing::WindowOperations {
   public:
-    // `folder` is where the data files are: the working directory in the program, a scratch
-    // folder in tests.
-    explicit TForm1(MessageBoxes& boxes, std::filesystem::path folder = ".");
-    ~TForm1() override;
+    // `title` captions the boxes; `folder` is where the data files are: the working directory
+    // in the program, a scratch folder in tests.
+    TForm1(FormControls& controls, std::string title, std::filesystem::path folder = ".");
 
-  private slots:
     void Button1Click();  // Load
     void Button3Click();  // Calculate
     void Button2Click();  // Convert/Save
     void LibChange();     // any old share changed
     void NLibChange();    // any new share changed
 
-  protected:
-    void changeEvent(QEvent* event) override;
+    // The operator's decimal symbol, read at start and at every change of the regional
+    // settings; only its first character counts, and an empty one means ".".
+    void setDecimalSymbol(std::string_view symbol);
+
+    const std::string& title() const { return title_; }
+    int gaugeProgress() const { return gaugeProgress_; }
 
   private:
     template <typename Handler>
     void runHandler(Handler&& handler);
-    void reportError(const char* message);
     void updateTotal(processing::ShareColumn column);
-    void readDecimalSeparator();
 
     // processing::WindowOperations
     void clearLog() override;
@@ -54,17 +49,9 @@ class TForm1 : public QWidget, private processing::WindowOperations {
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
 
-    MessageBoxes& boxes_;
+    FormControls& controls_;
+    const std::string title_;
     const std::filesystem::path folder_;
-    const QString title_;
-    std::string decimalSeparator_;
-
-    QPlainTextEdit* Memo1;
-    QWidget* Panel1;
-    QWidget* Panel2;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    Gauge* Gauge1;
-    std::unique_ptr<ShareColumns> shareColumns_;
+    std::string decimalSeparator_ = ".";
+    int gaugeProgress_ = 0;
 };

@@ -44,7 +44,7 @@ class FieldsOnlyWindow final : public processing::WindowOperations {
 // Flushing to disk checks nothing here and would take most of the time of a run.
 class NoFlushToDisk final : public processing::SystemCalls {
   public:
-    int fsync(int /*fd*/) override { return 0; }
+    processing::SystemError flush(processing::FileHandle /*file*/) override { return 0; }
 };
 
 // new.txt as Convert/Save writes it when every ratio is 1.

@@ -2,15 +2,22 @@
 
 #include <filesystem>
 
+#include "processing/system_calls.h"
+
 namespace processing {
 
 enum class FileAccess { Reading, Writing };
 
-// Throws the EInOutError whose code matches the operating system's error number: a missing file
-// "File not found" (2), a missing folder on the way "Invalid filename" (3), too many open files
-// (4), permission denied or a folder in the file's place "File access denied" (5), a full disk
-// 112; an I/O fault while reading 30 or writing 29; anything else 31.
-[[noreturn]] void throwIoError(int errorNumber, FileAccess access,
+// The data file code of a failed system call on `path`. Windows error numbers are the codes
+// themselves. On POSIX: a missing file "File not found" (2), a missing folder on the way
+// "Invalid filename" (3), too many open files (4), permission denied, a folder or anything else
+// that is not a regular file in the file's place "File access denied" (5), a file in use 32, a
+// full disk 112; an I/O fault while reading 30 or writing 29; anything else 31.
+// Each platform's layer defines it beside its calls.
+int ioCode(SystemError error, FileAccess access, const std::filesystem::path& path);
+
+// Throws the EInOutError of ioCode().
+[[noreturn]] void throwIoError(SystemError error, FileAccess access,
                                const std::filesystem::path& path);
 
 }  // namespace processing

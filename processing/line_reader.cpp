@@ -1,9 +1,5 @@
 #include "processing/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -21,20 +17,14 @@ constexpr char kEndOfData = 26;
 
 LineReader::LineReader(std::filesystem::path path)
     : path_(std::move(path)), buffer_(std::make_unique_for_overwrite<char[]>(kIoBlockSize)) {
-    fd_ = SystemCalls::current().open(path_.c_str(), O_RDONLY, 0);
-    if (fd_ < 0) {
-        throwIoError(errno, FileAccess::Reading, path_);
-    }
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
-        SystemCalls::current().close(std::exchange(fd_, -1));
-        throwIoError(EISDIR, FileAccess::Reading, path_);
+    if (const SystemError error = SystemCalls::current().openForReading(path_, file_)) {
+        throwIoError(error, FileAccess::Reading, path_);
     }
 }
 
 LineReader::~LineReader() {
-    if (fd_ >= 0) {
-        SystemCalls::current().close(fd_);
+    if (file_ != kNoFile) {
+        SystemCalls::current().close(file_);
     }
 }
 
@@ -43,14 +33,12 @@ bool LineReader::fill() {
     if (dataEnded_) {
         return false;
     }
-    ssize_t count;
-    do {
-        count = SystemCalls::current().read(fd_, buffer_.get(), kIoBlockSize);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        throwIoError(errno, FileAccess::Reading, path_);
+    std::size_t count = 0;
+    if (const SystemError error =
+            SystemCalls::current().read(file_, buffer_.get(), kIoBlockSize, count)) {
+        throwIoError(error, FileAccess::Reading, path_);
     }
-    end_ = static_cast<std::size_t>(count);
+    end_ = count;
     if (const void* stop = std::memchr(buffer_.get(), kEndOfData, end_)) {
         end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
         dataEnded_ = true;
@@ -107,8 +95,8 @@ std::string_view LineReader::readLineAcrossBlocks() {
 }
 
 void LineReader::rewind() {
-    if (SystemCalls::current().seek(fd_, 0, SEEK_SET) < 0) {
-        throwIoError(errno, FileAccess::Reading, path_);
+    if (const SystemError error = SystemCalls::current().rewind(file_)) {
+        throwIoError(error, FileAccess::Reading, path_);
     }
     begin_ = end_ = 0;
     dataEnded_ = false;
@@ -116,8 +104,11 @@ void LineReader::rewind() {
 }
 
 void LineReader::close() {
-    if (fd_ >= 0 && SystemCalls::current().close(std::exchange(fd_, -1)) != 0) {
-        throwIoError(errno, FileAccess::Reading, path_);
+    if (file_ == kNoFile) {
+        return;
+    }
+    if (const SystemError error = SystemCalls::current().close(std::exchange(file_, kNoFile))) {
+        throwIoError(error, FileAccess::Reading, path_);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "processing/system_calls.h"
+
 namespace processing {
 
 // The first CR in [begin, end), or nullptr. Lines are short (a vote count, a name), so a word at
@@ -77,7 +79,7 @@ class LineReader {
     bool hasBufferedBytes() const { return begin_ < end_; }
 
     std::filesystem::path path_;
-    int fd_ = -1;
+    FileHandle file_ = kNoFile;
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -1,25 +1,22 @@
 #include "processing/line_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 
+#include "processing/errors.h"
 #include "processing/file_errors.h"
 #include "processing/integer_text.h"
-#include "processing/system_calls.h"
 
 namespace processing {
 
 namespace {
 
+constexpr int kNameAttempts = 100;
+
 std::filesystem::path temporaryName(const std::filesystem::path& target, int attempt) {
     static std::atomic<int> counter{0};
-    std::string name = "." + target.filename().string() + "." + decimalText(::getpid()) + "-" +
+    std::string name = "." + target.filename().string() + "." + decimalText(SystemCalls::processId()) + "-" +
                        decimalText(counter++) + "-" + decimalText(attempt) + ".tmp";
     return target.parent_path() / name;
 }
@@ -28,25 +25,35 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, int att
 
 LineWriter::LineWriter(std::filesystem::path target)
     : target_(std::move(target)), buffer_(std::make_unique_for_overwrite<char[]>(kIoBlockSize)) {
-    // A write-protected target is refused as it would be when truncating it in place.
-    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
-        throwIoError(errno, FileAccess::Writing, target_);
+    SystemCalls& calls = SystemCalls::current();
+    if (const SystemError error = calls.checkReplaceable(target_)) {
+        fail(error);
     }
-    for (int attempt = 0; fd_ < 0; ++attempt) {
+    for (int attempt = 0; file_ == kNoFile; ++attempt) {
         temporary_ = temporaryName(target_, attempt);
-        fd_ = SystemCalls::current().open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
-            throwIoError(errno, FileAccess::Writing, target_);
+        const SystemError error = calls.createNew(temporary_, file_);
+        if (error != 0 && (!SystemCalls::alreadyExists(error) || attempt == kNameAttempts)) {
+            temporary_.clear();
+            fail(error);
         }
+    }
+    if (const SystemError error = calls.keepAttributes(target_, file_)) {
+        discard();  // no destructor runs for an object whose constructor throws
+        fail(error);
     }
 }
 
 LineWriter::~LineWriter() {
-    if (fd_ >= 0) {
-        SystemCalls::current().close(fd_);
+    discard();
+}
+
+void LineWriter::discard() {
+    if (file_ != kNoFile) {
+        SystemCalls::current().close(std::exchange(file_, kNoFile));
     }
     if (!temporary_.empty()) {
-        SystemCalls::current().unlink(temporary_.c_str());
+        SystemCalls::current().remove(temporary_);
+        temporary_.clear();
     }
 }
 
@@ -67,37 +74,35 @@ void LineWriter::flush() {
 
 void LineWriter::writeAll(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = SystemCalls::current().write(fd_, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(errno);
+        std::size_t written = 0;
+        if (const SystemError error = SystemCalls::current().write(file_, data, size, written)) {
+            fail(error);
         }
         if (written == 0) {
-            fail(ENOSPC);
+            throw EInOutError(io_code::kDiskFull);
         }
         data += written;
-        size -= static_cast<std::size_t>(written);
+        size -= written;
     }
 }
 
 void LineWriter::commit() {
     flush();
-    if (SystemCalls::current().fsync(fd_) != 0) {
-        fail(errno);
+    SystemCalls& calls = SystemCalls::current();
+    if (const SystemError error = calls.flush(file_)) {
+        fail(error);
     }
-    if (SystemCalls::current().close(std::exchange(fd_, -1)) != 0) {
-        fail(errno);
+    if (const SystemError error = calls.close(std::exchange(file_, kNoFile))) {
+        fail(error);
     }
-    if (SystemCalls::current().rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail(errno);
+    if (const SystemError error = calls.replace(temporary_, target_)) {
+        fail(error);
     }
     temporary_.clear();
 }
 
-void LineWriter::fail(int errorNumber) {
-    throwIoError(errorNumber, FileAccess::Writing, target_);
+void LineWriter::fail(SystemError error) {
+    throwIoError(error, FileAccess::Writing, target_);
 }
 
 }  // namespace processing

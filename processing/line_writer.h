@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "processing/io_block.h"
+#include "processing/system_calls.h"
 
 namespace processing {
 
@@ -15,9 +16,12 @@ namespace processing {
 // The lines go to a temporary file beside the target; commit() puts that file in the target's
 // place in one rename. Until then the target keeps what it held, and a writer destroyed without
 // a commit (a failed pass) removes its temporary file, so a file is either whole or untouched.
+// The new file keeps the permissions of the one it replaces.
 class LineWriter {
   public:
-    // Creates the temporary file; throws EInOutError when it cannot.
+    // Creates the temporary file; throws EInOutError when it cannot, or when the target could
+    // not be replaced at the end (a folder in its place, a write-protected file), so that such a
+    // failure comes before any line is written.
     explicit LineWriter(std::filesystem::path target);
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
@@ -46,13 +50,15 @@ class LineWriter {
             used_ += bytes.size();
         }
     }
+    // Closes and removes the temporary file, if any.
+    void discard();
     void flush();
     void writeAll(const char* data, std::size_t size);
-    [[noreturn]] void fail(int errorNumber);
+    [[noreturn]] void fail(SystemError error);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    int fd_ = -1;
+    FileHandle file_ = kNoFile;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

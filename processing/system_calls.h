@@ -1,25 +1,54 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 
 namespace processing {
 
+// An open file: a descriptor on POSIX, a HANDLE on Windows.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kNoFile = -1;
+
+// What a failed call reports: errno on POSIX, GetLastError() on Windows. 0 is success.
+using SystemError = int;
+
 // Every call the file layer makes to the operating system goes through this one seam, so that
-// tests can make any single call fail with the error of their choice (a full disk, access denied).
+// tests can make any single call fail with the error of their choice (a full disk, access
+// denied). Each platform has its own layer behind it (posix_system_calls.cpp,
+// windows_system_calls.cpp), which also maps its errors to the data file codes (file_errors.h).
 class SystemCalls {
   public:
     virtual ~SystemCalls() = default;
 
-    virtual int open(const char* path, int flags, mode_t mode);
-    virtual ssize_t read(int fd, void* buffer, std::size_t size);
-    virtual ssize_t write(int fd, const void* buffer, std::size_t size);
-    virtual off_t seek(int fd, off_t offset, int whence);
-    virtual int fsync(int fd);
-    virtual int close(int fd);
-    virtual int rename(const char* from, const char* to);
-    virtual int unlink(const char* path);
+    // Opens an existing regular file for reading; while it is open others may read it but not
+    // write it. Never waits: a pipe, a socket or a device is refused as access denied.
+    virtual SystemError openForReading(const std::filesystem::path& path, FileHandle& file);
+    // Creates a file that must not exist yet, for writing; others may only read it meanwhile.
+    virtual SystemError createNew(const std::filesystem::path& path, FileHandle& file);
+    virtual SystemError read(FileHandle file, void* buffer, std::size_t size, std::size_t& count);
+    virtual SystemError write(FileHandle file, const void* buffer, std::size_t size,
+                              std::size_t& count);
+    virtual SystemError rewind(FileHandle file);
+    // Flushes what was written to the disk.
+    virtual SystemError flush(FileHandle file);
+    virtual SystemError close(FileHandle file);
+
+    // Whether `target` could later be replaced: 0 when it does not exist or is a file whose own
+    // permissions allow writing, else the error that writing it would meet (a folder in its
+    // place, a write-protected file, a file another program holds open for writing).
+    virtual SystemError checkReplaceable(const std::filesystem::path& target);
+    // Gives `file` the permissions (and, where allowed, the owner) of `target`, if it exists.
+    virtual SystemError keepAttributes(const std::filesystem::path& target, FileHandle file);
+    // Puts `from` in the place of `to` in one step, durably: once it returns, the new file
+    // survives a power cut.
+    virtual SystemError replace(const std::filesystem::path& from, const std::filesystem::path& to);
+    virtual SystemError remove(const std::filesystem::path& path);
+
+    // The running program's process number, for names that no other run uses.
+    static int processId();
+    // Whether `error` says that createNew() found the name taken.
+    static bool alreadyExists(SystemError error);
 
     // The calls in force; the plain operating system unless a test installed others.
     static SystemCalls& current();

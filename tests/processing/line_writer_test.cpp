@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{"DiskFull", FailingCall::Kind::Write, ENOSPC, "I/O error 112"},
         WriteFault{"AccessDenied", FailingCall::Kind::Open, EACCES, "File access denied"},
         WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open, EMFILE, "Too many open files"},
-        WriteFault{"FlushFails", FailingCall::Kind::Fsync, EIO, "I/O error 29"},
+        WriteFault{"FlushFails", FailingCall::Kind::Flush, EIO, "I/O error 29"},
         WriteFault{"CloseFails", FailingCall::Kind::Close, EIO, "I/O error 29"},
-        WriteFault{"RenameFails", FailingCall::Kind::Rename, EACCES, "File access denied"}),
+        WriteFault{"RenameFails", FailingCall::Kind::Replace, EACCES, "File access denied"}),
     test_support::CaseName());
 
 TEST(LineWriter, MissingFolderIsInvalidFilename) {

@@ -11,31 +11,11 @@
 #include <vector>
 
 #include "failing_call.h"
+#include "scratch_files.h"
 #include "processing/roster.h"
 #include "processing/window_operations.h"
 
 namespace test_support {
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-    // The names of the files in the folder and its subfolders, relative to it, sorted.
-    std::vector<std::string> fileNames() const;
-
-  private:
-    std::filesystem::path path_;
-};
-
-void writeFile(const std::filesystem::path& path, std::string_view bytes);
-std::string readFile(const std::filesystem::path& path);
 
 // Joins lines, ending each with CR LF, as the program writes them.
 std::string crlfLines(std::initializer_list<std::string_view> lines);

@@ -1,48 +1,55 @@
 #include "failing_call.h"
 
-#include <cerrno>
-
 namespace test_support {
+
+using processing::SystemError;
 
 bool FailingCall::failsNow(Kind kind) {
     const int seen = ++counts_[static_cast<int>(kind)];
-    if (kind == kind_ && seen == nth_) {
-        errno = errorNumber_;
-        return true;
-    }
-    return false;
+    return kind == kind_ && seen == nth_;
 }
 
-int FailingCall::open(const char* path, int flags, mode_t mode) {
-    return failsNow(Kind::Open) ? -1 : SystemCalls::open(path, flags, mode);
+SystemError FailingCall::openForReading(const Path& path, FileHandle& file) {
+    return failsNow(Kind::Open) ? error_ : SystemCalls::openForReading(path, file);
 }
 
-ssize_t FailingCall::read(int fd, void* buffer, std::size_t size) {
-    return failsNow(Kind::Read) ? -1 : SystemCalls::read(fd, buffer, size);
+SystemError FailingCall::createNew(const Path& path, FileHandle& file) {
+    return failsNow(Kind::Open) ? error_ : SystemCalls::createNew(path, file);
 }
 
-ssize_t FailingCall::write(int fd, const void* buffer, std::size_t size) {
-    return failsNow(Kind::Write) ? -1 : SystemCalls::write(fd, buffer, size);
+SystemError FailingCall::read(FileHandle file, void* buffer, std::size_t size,
+                              std::size_t& count) {
+    return failsNow(Kind::Read) ? error_ : SystemCalls::read(file, buffer, size, count);
 }
 
-off_t FailingCall::seek(int fd, off_t offset, int whence) {
-    return failsNow(Kind::Seek) ? -1 : SystemCalls::seek(fd, offset, whence);
+SystemError FailingCall::write(FileHandle file, const void* buffer, std::size_t size,
+                               std::size_t& count) {
+    return failsNow(Kind::Write) ? error_ : SystemCalls::write(file, buffer, size, count);
 }
 
-int FailingCall::fsync(int fd) {
-    return failsNow(Kind::Fsync) ? -1 : SystemCalls::fsync(fd);
+SystemError FailingCall::rewind(FileHandle file) {
+    return failsNow(Kind::Rewind) ? error_ : SystemCalls::rewind(file);
 }
 
-int FailingCall::close(int fd) {
-    if (failsNow(Kind::Close)) {
-        SystemCalls::close(fd);  // a failed close still releases the descriptor
-        return -1;
-    }
-    return SystemCalls::close(fd);
+SystemError FailingCall::flush(FileHandle file) {
+    return failsNow(Kind::Flush) ? error_ : SystemCalls::flush(file);
 }
 
-int FailingCall::rename(const char* from, const char* to) {
-    return failsNow(Kind::Rename) ? -1 : SystemCalls::rename(from, to);
+SystemError FailingCall::close(FileHandle file) {
+    const SystemError error = SystemCalls::close(file);  // a failed close still releases it
+    return failsNow(Kind::Close) ? error_ : error;
+}
+
+SystemError FailingCall::checkReplaceable(const Path& target) {
+    return failsNow(Kind::Check) ? error_ : SystemCalls::checkReplaceable(target);
+}
+
+SystemError FailingCall::keepAttributes(const Path& target, FileHandle file) {
+    return failsNow(Kind::Attributes) ? error_ : SystemCalls::keepAttributes(target, file);
+}
+
+SystemError FailingCall::replace(const Path& from, const Path& to) {
+    return failsNow(Kind::Replace) ? error_ : SystemCalls::replace(from, to);
 }
 
 }  // namespace test_support

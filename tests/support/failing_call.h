@@ -7,21 +7,31 @@
 
 namespace test_support {
 
-// System calls of which one chosen call fails with a chosen error number. With `nth` 0 none
-// fails, and the calls are only counted.
+// System calls of which one chosen call fails with a chosen error (errno on POSIX, a Windows
+// error number on Windows). With `nth` 0 none fails, and the calls are only counted.
 class FailingCall : public processing::SystemCalls {
   public:
-    enum class Kind { Open, Read, Write, Seek, Fsync, Close, Rename };
-    FailingCall(Kind kind, int nth, int errorNumber)
-        : kind_(kind), nth_(nth), errorNumber_(errorNumber) {}
+    enum class Kind { Open, Read, Write, Rewind, Flush, Close, Check, Attributes, Replace };
+    static constexpr int kKinds = 9;
 
-    int open(const char* path, int flags, mode_t mode) override;
-    ssize_t read(int fd, void* buffer, std::size_t size) override;
-    ssize_t write(int fd, const void* buffer, std::size_t size) override;
-    off_t seek(int fd, off_t offset, int whence) override;
-    int fsync(int fd) override;
-    int close(int fd) override;
-    int rename(const char* from, const char* to) override;
+    FailingCall(Kind kind, int nth, processing::SystemError error)
+        : kind_(kind), nth_(nth), error_(error) {}
+
+    using Path = std::filesystem::path;
+    using FileHandle = processing::FileHandle;
+    using SystemError = processing::SystemError;
+    SystemError openForReading(const Path& path, FileHandle& file) override;
+    SystemError createNew(const Path& path, FileHandle& file) override;
+    SystemError read(FileHandle file, void* buffer, std::size_t size,
+                     std::size_t& count) override;
+    SystemError write(FileHandle file, const void* buffer, std::size_t size,
+                      std::size_t& count) override;
+    SystemError rewind(FileHandle file) override;
+    SystemError flush(FileHandle file) override;
+    SystemError close(FileHandle file) override;
+    SystemError checkReplaceable(const Path& target) override;
+    SystemError keepAttributes(const Path& target, FileHandle file) override;
+    SystemError replace(const Path& from, const Path& to) override;
 
     int callsSeen(Kind kind) const { return counts_[static_cast<int>(kind)]; }
 
@@ -30,8 +40,8 @@ class FailingCall : public processing::SystemCalls {
 
     Kind kind_;
     int nth_;
-    int errorNumber_;
-    std::array<int, 7> counts_{};
+    SystemError error_;
+    std::array<int, kKinds> counts_{};
 };
 
 }  // namespace test_support

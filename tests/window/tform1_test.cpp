@@ -17,7 +17,7 @@
 #include "message_boxes.h"
 #include "processing/roster.h"
 #include "processing/text_encoding.h"
-#include "tform1.h"
+#include "qt_form1.h"
 
 using Kind = ExpectedBoxes::Kind;
 
@@ -75,8 +75,6 @@ class TForm1Test : public QObject {
     void ratioLogUsesTheRegionalDecimalSymbol();
     void realBoxesAreModalAndCaptioned();
     void gaugeDrawsItsValueAndClampsIt();
-    void applicationTitle_data();
-    void applicationTitle();
 
   private:
     template <typename T>
@@ -100,15 +98,16 @@ class TForm1Test : public QObject {
 
     std::unique_ptr<QTemporaryDir> folder_;
     ExpectedBoxes boxes_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QtForm1> form_;
 };
 
 void TForm1Test::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     boxes_.reset();
-    boxes_.caption = ::applicationTitle(QCoreApplication::applicationFilePath());
-    form_ = std::make_unique<TForm1>(boxes_, folder_->path().toStdString());
+    boxes_.caption = QString::fromStdString(
+        ::applicationTitle(QCoreApplication::applicationFilePath().toStdU16String()));
+    form_ = std::make_unique<QtForm1>(boxes_, folder_->path().toStdString());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -413,7 +412,7 @@ void TForm1Test::ratioLogUsesTheRegionalDecimalSymbol() {
 
 void TForm1Test::realBoxesAreModalAndCaptioned() {
     QtMessageBoxes realBoxes;
-    TForm1 form(realBoxes, folder_->path().toStdString());
+    QtForm1 form(realBoxes, folder_->path().toStdString());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QString shownText;
@@ -452,25 +451,6 @@ void TForm1Test::gaugeDrawsItsValueAndClampsIt() {
     QCOMPARE(gauge.progress(), 100);
     gauge.setProgress(-5);
     QCOMPARE(gauge.progress(), 0);
-}
-
-void TForm1Test::applicationTitle_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("windows style") << "C:/Tools/DataChanger.exe"
-                                   << "Datachanger";
-    QTest::newRow("no extension") << "/usr/bin/datachanger"
-                                  << "datachanger";
-    QTest::newRow("first letter kept") << "/opt/xYZ.bin"
-                                       << "xyz";
-    QTest::newRow("last extension only") << "/opt/My.Tool.exe"
-                                         << "My.tool";
-}
-
-void TForm1Test::applicationTitle() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(::applicationTitle(path), title);
 }
 
 QTEST_MAIN(TForm1Test)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "processing/window_operations.h"
+
+enum class BoxKind { Information, Error };
+
+// What a window toolkit does for TForm1: it holds the controls and moves text and clicks, and
+// knows nothing of the program's rules. All text is UTF-8.
+class FormControls {
+  public:
+    virtual ~FormControls() = default;
+
+    virtual void clearLog() = 0;
+    // Adds a last line to the log and scrolls it into view.
+    virtual void appendLog(std::string_view line) = 0;
+
+    virtual void setGaugeVisible(bool visible) = 0;
+    // Shows the gauge's new value at once, even while a pass keeps events from being handled.
+    virtual void paintGauge(int percent) = 0;
+
+    virtual void enableButton(processing::Button button) = 0;
+
+    virtual std::string shareText(processing::ShareColumn column, int party) = 0;
+    // Replaces the text of a share field; the toolkit then reports the change as it does for
+    // typing, which runs LibChange or NLibChange.
+    virtual void setShareText(processing::ShareColumn column, int party, std::string_view text) = 0;
+    virtual void setTotalText(processing::ShareColumn column, std::string_view text) = 0;
+
+    // A modal box with one OK button; returns once the operator has closed it.
+    virtual void showBox(BoxKind kind, std::string_view caption, std::string_view text) = 0;
+
+  protected:
+    FormControls() = default;
+    FormControls(const FormControls&) = default;
+    FormControls& operator=(const FormControls&) = default;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "processing/roster.h"
+#include "processing/window_operations.h"
+
+// The fixed design of the window, in pixels at 96 dots per inch, left and top relative to the
+// parent control. Every front end builds its controls from these tables.
+namespace form_design {
+
+struct Rect {
+    int left, top, width, height;
+};
+
+inline constexpr std::string_view kCaption = "Form1";
+inline constexpr Rect kWindow{192, 107, 768, 480};  // outer size, at the designed place
+inline constexpr int kFontPixels = 11;              // "MS Sans Serif", 8 points
+
+// Panel2 runs along the top, Panel1 down the right below it; the log Memo1 fills the rest.
+inline constexpr int kPanel2Height = 57;
+inline constexpr int kPanel1Width = 232;
+
+struct ButtonDesign {
+    std::string_view name;
+    std::string_view caption;
+    Rect place;  // in Panel2
+};
+// In the order of their tab stops.
+inline constexpr std::array<ButtonDesign, 3> kButtons{{
+    {"Button3", "Calculate", {160, 0, 75, 25}},
+    {"Button2", "Convert/Save", {80, 0, 75, 25}},
+    {"Button1", "Load", {0, 0, 75, 25}},
+}};
+inline constexpr Rect kGauge{0, 32, 265, 17};  // in Panel2
+
+// The share columns in Panel1: a row per party of the roster, 24 pixels apart, then the totals.
+inline constexpr std::string_view kHeadingName = "Label16";
+inline constexpr std::string_view kHeading = "Votes per 10,000";
+inline constexpr int kOldColumnLeft = 136;
+inline constexpr int kNewColumnLeft = 184;
+inline constexpr int kFieldWidth = 41;
+inline constexpr int kFieldHeight = 21;
+inline constexpr int kRowHeight = 24;
+inline constexpr int kFirstFieldTop = 16;
+inline constexpr int kTotalsTop = 360;  // set apart from the last party row
+inline constexpr int kCaptionDrop = 8;  // a row's caption stands this much below its fields
+inline constexpr std::string_view kTotalsLabelName = "Label15";
+inline constexpr std::string_view kTotalsCaption = "Total";
+inline constexpr std::string_view kOldTotalName = "Tot";
+inline constexpr std::string_view kNewTotalName = "NTot";
+inline constexpr std::string_view kFieldStartText = "0";
+
+inline constexpr int columnLeft(processing::ShareColumn column) {
+    return column == processing::ShareColumn::Old ? kOldColumnLeft : kNewColumnLeft;
+}
+
+inline constexpr Rect shareField(processing::ShareColumn column, int party) {
+    return {columnLeft(column), kFirstFieldTop + kRowHeight * party, kFieldWidth, kFieldHeight};
+}
+
+inline constexpr Rect totalField(processing::ShareColumn column) {
+    return {columnLeft(column), kTotalsTop, kFieldWidth, kFieldHeight};
+}
+
+// Where a row's caption starts: the party rows, and the totals row for `party` == kPartyCount.
+inline constexpr int captionTop(int party) {
+    return party < processing::kPartyCount ? kFirstFieldTop + kRowHeight * party + kCaptionDrop
+                                           : kTotalsTop + kCaptionDrop;
+}
+
+inline constexpr std::string_view fieldName(processing::ShareColumn column, int party) {
+    return column == processing::ShareColumn::Old ? processing::kRoster[party].oldShareField
+                                                  : processing::kRoster[party].newShareField;
+}
+
+inline constexpr std::string_view totalName(processing::ShareColumn column) {
+    return column == processing::ShareColumn::Old ? kOldTotalName : kNewTotalName;
+}
+
+}  // namespace form_design

@@ -1,0 +1,163 @@
+#include "qt_form1.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "application_title.h"
+#include "form_design.h"
+#include "gauge.h"
+#include "message_boxes.h"
+#include "qt_text.h"
+#include "share_columns.h"
+
+using processing::ShareColumn;
+
+namespace {
+
+QPushButton* addButton(QWidget* panel, const form_design::ButtonDesign& design) {
+    auto* button = new QPushButton(fromUtf8(design.caption), panel);
+    button->setObjectName(latin1(design.name));
+    button->setGeometry(design.place.left, design.place.top, design.place.width,
+                        design.place.height);
+    return button;
+}
+
+QWidget* addPanel(QWidget* window, const char* name) {
+    auto* panel = new QWidget(window);
+    panel->setObjectName(QLatin1String(name));
+    return panel;
+}
+
+}  // namespace
+
+QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
+    : boxes_(boxes),
+      form_(*this,
+            applicationTitle(QCoreApplication::applicationFilePath().toStdU16String()),
+            std::move(folder)) {
+    using namespace form_design;
+    setObjectName(latin1(kCaption));
+    setWindowTitle(latin1(kCaption));
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("DejaVu Sans")});
+    windowFont.setPixelSize(kFontPixels);
+    setFont(windowFont);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Panel1 = addPanel(this, "Panel1");
+    Panel1->setFixedWidth(kPanel1Width);
+    shareColumns_ = std::make_unique<ShareColumns>(Panel1);
+
+    Panel2 = addPanel(this, "Panel2");
+    Panel2->setFixedHeight(kPanel2Height);
+    Button3 = addButton(Panel2, kButtons[0]);
+    Button2 = addButton(Panel2, kButtons[1]);
+    Button1 = addButton(Panel2, kButtons[2]);
+    Button3->setEnabled(false);
+    Button2->setEnabled(false);
+    Gauge1 = new Gauge(Panel2);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setGeometry(kGauge.left, kGauge.top, kGauge.width, kGauge.height);
+    Gauge1->hide();
+
+    // Panel2 along the top; below it the log fills what Panel1 on the right leaves over.
+    auto* below = new QHBoxLayout;
+    below->setContentsMargins(0, 0, 0, 0);
+    below->setSpacing(0);
+    below->addWidget(Memo1, 1);
+    below->addWidget(Panel1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel2);
+    layout->addLayout(below, 1);
+
+    QWidget::setTabOrder(Memo1, shareColumns_->field(ShareColumn::Old, 0));
+    QWidget::setTabOrder(shareColumns_->total(ShareColumn::New), Button3);
+    QWidget::setTabOrder(Button3, Button2);
+    QWidget::setTabOrder(Button2, Button1);
+
+    // The client area of a 768 × 480 window with its frame, at the designed place.
+    resize(kWindow.width - 8, kWindow.height - 27);
+    move(kWindow.left, kWindow.top);
+
+    readDecimalSymbol();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { form_.Button1Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { form_.Button3Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { form_.Button2Click(); });
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        connect(shareColumns_->field(ShareColumn::Old, party), &QLineEdit::textChanged, this,
+                [this] { form_.LibChange(); });
+        connect(shareColumns_->field(ShareColumn::New, party), &QLineEdit::textChanged, this,
+                [this] { form_.NLibChange(); });
+    }
+}
+
+QtForm1::~QtForm1() = default;
+
+void QtForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        readDecimalSymbol();
+    }
+    QWidget::changeEvent(event);
+}
+
+void QtForm1::readDecimalSymbol() {
+    form_.setDecimalSymbol(QLocale::system().decimalPoint().toStdString());
+}
+
+void QtForm1::clearLog() {
+    Memo1->clear();
+}
+
+void QtForm1::appendLog(std::string_view line) {
+    Memo1->appendPlainText(fromUtf8(line));
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+}
+
+void QtForm1::setGaugeVisible(bool visible) {
+    Gauge1->setVisible(visible);
+}
+
+void QtForm1::paintGauge(int percent) {
+    Gauge1->setProgress(percent);
+}
+
+void QtForm1::enableButton(processing::Button button) {
+    (button == processing::Button::Calculate ? Button3 : Button2)->setEnabled(true);
+}
+
+std::string QtForm1::shareText(ShareColumn column, int party) {
+    return shareColumns_->field(column, party)->text().toStdString();
+}
+
+void QtForm1::setShareText(ShareColumn column, int party, std::string_view text) {
+    shareColumns_->field(column, party)->setText(fromUtf8(text));
+}
+
+void QtForm1::setTotalText(ShareColumn column, std::string_view text) {
+    shareColumns_->total(column)->setText(fromUtf8(text));
+}
+
+void QtForm1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {
+    if (kind == BoxKind::Information) {
+        boxes_.information(this, fromUtf8(caption), fromUtf8(text));
+    } else {
+        boxes_.error(this, fromUtf8(caption), fromUtf8(text));
+    }
+}

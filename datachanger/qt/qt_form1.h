@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "form_controls.h"
+#include "tform1.h"
+
+class Gauge;
+class MessageBoxes;
+class QPlainTextEdit;
+class QPushButton;
+class ShareColumns;
+
+// The window in Qt Widgets: builds the controls of the design, passes clicks and changes to
+// TForm1, and shows what it asks for.
+class QtForm1 : public QWidget, private FormControls {
+    Q_OBJECT
+
+  public:
+    // `folder` is where the data files are: the working directory in the program, a scratch
+    // folder in tests.
+    explicit QtForm1(MessageBoxes& boxes, std::filesystem::path folder = ".");
+    ~QtForm1() override;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void readDecimalSymbol();
+
+    // FormControls
+    void clearLog() override;
+    void appendLog(std::string_view line) override;
+    void setGaugeVisible(bool visible) override;
+    void paintGauge(int percent) override;
+    void enableButton(processing::Button button) override;
+    std::string shareText(processing::ShareColumn column, int party) override;
+    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
+    void setTotalText(processing::ShareColumn column, std::string_view text) override;
+    void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
+
+    MessageBoxes& boxes_;
+    TForm1 form_;
+
+    QPlainTextEdit* Memo1;
+    QWidget* Panel1;
+    QWidget* Panel2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    Gauge* Gauge1;
+    std::unique_ptr<ShareColumns> shareColumns_;
+};

@@ -1,0 +1,71 @@
+#include "share_columns.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <limits>
+
+#include "form_design.h"
+#include "processing/text_encoding.h"
+#include "qt_text.h"
+
+using processing::ShareColumn;
+
+namespace {
+
+void addLabel(QWidget* panel, std::string_view name, const QString& caption, int left, int top) {
+    auto* label = new QLabel(caption, panel);
+    label->setObjectName(fromUtf8(name));
+    label->move(left, top);
+    label->adjustSize();
+}
+
+QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect place) {
+    auto* field = new QLineEdit(fromUtf8(form_design::kFieldStartText), panel);
+    field->setObjectName(fromUtf8(name));
+    field->setGeometry(place.left, place.top, place.width, place.height);
+    field->setMaxLength(std::numeric_limits<int>::max());  // a field takes text of any length
+    return field;
+}
+
+}  // namespace
+
+ShareColumns::ShareColumns(QWidget* panel) {
+    using namespace form_design;
+    addLabel(panel, kHeadingName, fromUtf8(kHeading), kOldColumnLeft, 0);
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        const processing::Party& entry = processing::kRoster[party];
+        addLabel(panel, entry.label, fromUtf8(processing::windows1252ToUtf8(entry.key)), 0,
+                 captionTop(party));
+        oldFields_[party] = addField(panel, entry.oldShareField, shareField(ShareColumn::Old, party));
+        newFields_[party] = addField(panel, entry.newShareField, shareField(ShareColumn::New, party));
+    }
+    addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption), 0, captionTop(processing::kPartyCount));
+    oldTotal_ = addField(panel, kOldTotalName, totalField(ShareColumn::Old));
+    newTotal_ = addField(panel, kNewTotalName, totalField(ShareColumn::New));
+
+    // Tab order: down the old column and its total, then down the new column and its total.
+    QWidget* previous = nullptr;
+    for (const Column* column : {&oldFields_, &newFields_}) {
+        for (QLineEdit* field : *column) {
+            if (previous != nullptr) {
+                QWidget::setTabOrder(previous, field);
+            }
+            previous = field;
+        }
+        QLineEdit* columnTotal = column == &oldFields_ ? oldTotal_ : newTotal_;
+        QWidget::setTabOrder(previous, columnTotal);
+        previous = columnTotal;
+    }
+}
+
+const ShareColumns::Column& ShareColumns::fields(ShareColumn column) const {
+    return column == ShareColumn::Old ? oldFields_ : newFields_;
+}
+
+QLineEdit* ShareColumns::field(ShareColumn column, int party) const {
+    return fields(column)[party];
+}
+
+QLineEdit* ShareColumns::total(ShareColumn column) const {
+    return column == ShareColumn::Old ? oldTotal_ : newTotal_;
+}

@@ -1,0 +1,194 @@
+// The file layer on POSIX systems: descriptors, errno, and its mapping to the data file codes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "processing/errors.h"
+#include "processing/file_errors.h"
+#include "processing/system_calls.h"
+
+namespace processing {
+
+namespace {
+
+int descriptor(FileHandle file) {
+    return static_cast<int>(file);
+}
+
+SystemError lastError() {
+    return errno;
+}
+
+bool folderExists(const std::filesystem::path& path) {
+    const auto folder = path.parent_path();
+    std::error_code ignored;
+    return folder.empty() || std::filesystem::is_directory(folder, ignored);
+}
+
+// Flushes the folder's list of names, so that a rename in it survives a power cut.
+SystemError flushFolder(const std::filesystem::path& file) {
+    const auto parent = file.parent_path();
+    const int folder = ::open(parent.empty() ? "." : parent.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return lastError();
+    }
+    // Some file systems cannot flush a folder and say so; their renames are durable as they are.
+    SystemError error = ::fsync(folder) == 0 || errno == EINVAL ? 0 : lastError();
+    if (::close(folder) != 0 && error == 0) {
+        error = lastError();
+    }
+    return error;
+}
+
+}  // namespace
+
+SystemError SystemCalls::openForReading(const std::filesystem::path& path, FileHandle& file) {
+    // O_NONBLOCK: opening a named pipe must not wait for a writer. It changes nothing for the
+    // regular files that are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return lastError();
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const SystemError error = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+        ::close(fd);
+        return error;
+    }
+    file = fd;
+    return 0;
+}
+
+SystemError SystemCalls::createNew(const std::filesystem::path& path, FileHandle& file) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return lastError();
+    }
+    file = fd;
+    return 0;
+}
+
+SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size,
+                              std::size_t& count) {
+    ssize_t result;
+    do {
+        result = ::read(descriptor(file), buffer, size);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        return lastError();
+    }
+    count = static_cast<std::size_t>(result);
+    return 0;
+}
+
+SystemError SystemCalls::write(FileHandle file, const void* buffer, std::size_t size,
+                               std::size_t& count) {
+    ssize_t result;
+    do {
+        result = ::write(descriptor(file), buffer, size);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        return lastError();
+    }
+    count = static_cast<std::size_t>(result);
+    return 0;
+}
+
+SystemError SystemCalls::rewind(FileHandle file) {
+    return ::lseek(descriptor(file), 0, SEEK_SET) < 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::flush(FileHandle file) {
+    return ::fsync(descriptor(file)) != 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::close(FileHandle file) {
+    return ::close(descriptor(file)) != 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::checkReplaceable(const std::filesystem::path& target) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) {
+        return errno == ENOENT ? 0 : lastError();
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return EISDIR;
+    }
+    // The file's own write bits count even for a caller whose privileges would override them
+    // (root): a write-protected file stays as it is.
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return EACCES;
+    }
+    return ::access(target.c_str(), W_OK) != 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::keepAttributes(const std::filesystem::path& target, FileHandle file) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) {
+        return errno == ENOENT ? 0 : lastError();
+    }
+    // Only the owner's own privileges decide whether the owner can be kept; a file that
+    // changes owner is no failure of the pass.
+    if (::fchown(descriptor(file), status.st_uid, status.st_gid) != 0 && errno != EPERM) {
+        return lastError();
+    }
+    return ::fchmod(descriptor(file), status.st_mode & 07777) != 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::replace(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return lastError();
+    }
+    return flushFolder(to);
+}
+
+SystemError SystemCalls::remove(const std::filesystem::path& path) {
+    return ::unlink(path.c_str()) != 0 ? lastError() : 0;
+}
+
+int SystemCalls::processId() {
+    return static_cast<int>(::getpid());
+}
+
+bool SystemCalls::alreadyExists(SystemError error) {
+    return error == EEXIST;
+}
+
+int ioCode(SystemError error, FileAccess access, const std::filesystem::path& path) {
+    switch (error) {
+        case ENOENT:
+            return folderExists(path) ? io_code::kFileNotFound : io_code::kInvalidFilename;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return io_code::kInvalidFilename;
+        case EMFILE:
+        case ENFILE:
+            return io_code::kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+        case ENXIO:  // a pipe, socket or device: not a file to read
+            return io_code::kAccessDenied;
+        case EBUSY:
+        case ETXTBSY:
+            return io_code::kSharingViolation;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return io_code::kDiskFull;
+        case EIO:
+            return access == FileAccess::Reading ? io_code::kReadFault : io_code::kWriteFault;
+        default:
+            return io_code::kGeneralFailure;
+    }
+}
+
+}  // namespace processing

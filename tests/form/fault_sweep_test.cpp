@@ -1,0 +1,209 @@
+// Makes every open, read, write, rewind, flush, close, check and replace of each pass fail in
+// turn, one at a time, and checks what the operator is left with: the right error box, the
+// buttons as a failed pass leaves them, no file left open, no temporary file left behind, the
+// source untouched, and every file either as it was before the pass or complete and right.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "failing_call.h"
+#include "open_files.h"
+#include "recording_controls.h"
+#include "scratch_files.h"
+#include "tform1.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
+
+using test_support::FailingCall;
+
+namespace {
+
+enum class Pass { Load, Calculate, ConvertSave };
+const char* const kPassNames[] = {"Load", "Calculate", "ConvertSave"};
+const char* const kTitle = "Datachanger";
+
+struct Fault {
+    const char* name;
+    FailingCall::Kind kind;
+    processing::SystemError error;
+    const char* message;
+};
+
+#ifdef _WIN32
+const Fault kFaults[] = {
+    {"OpenDenied", FailingCall::Kind::Open, ERROR_ACCESS_DENIED, "File access denied."},
+    {"OpenTooMany", FailingCall::Kind::Open, ERROR_TOO_MANY_OPEN_FILES, "Too many open files."},
+    {"OpenShared", FailingCall::Kind::Open, ERROR_SHARING_VIOLATION, "I/O error 32."},
+    {"Read", FailingCall::Kind::Read, ERROR_READ_FAULT, "I/O error 30."},
+    {"Write", FailingCall::Kind::Write, ERROR_DISK_FULL, "I/O error 112."},
+    {"Rewind", FailingCall::Kind::Rewind, ERROR_SEEK, "I/O error 25."},
+    {"Flush", FailingCall::Kind::Flush, ERROR_WRITE_FAULT, "I/O error 29."},
+    {"Close", FailingCall::Kind::Close, ERROR_DISK_FULL, "I/O error 112."},
+    {"Check", FailingCall::Kind::Check, ERROR_SHARING_VIOLATION, "I/O error 32."},
+    {"Attributes", FailingCall::Kind::Attributes, ERROR_ACCESS_DENIED, "File access denied."},
+    {"Replace", FailingCall::Kind::Replace, ERROR_ACCESS_DENIED, "File access denied."},
+};
+#else
+const Fault kFaults[] = {
+    {"OpenDenied", FailingCall::Kind::Open, EACCES, "File access denied."},
+    {"OpenTooMany", FailingCall::Kind::Open, EMFILE, "Too many open files."},
+    {"Read", FailingCall::Kind::Read, EIO, "I/O error 30."},
+    {"Write", FailingCall::Kind::Write, ENOSPC, "I/O error 112."},
+    {"Rewind", FailingCall::Kind::Rewind, EIO, "I/O error 30."},
+    {"Flush", FailingCall::Kind::Flush, EIO, "I/O error 29."},
+    {"Close", FailingCall::Kind::Close, ENOSPC, "I/O error 112."},
+    {"Check", FailingCall::Kind::Check, EACCES, "File access denied."},
+    {"Attributes", FailingCall::Kind::Attributes, EPERM, "File access denied."},
+    {"Replace", FailingCall::Kind::Replace, EACCES, "File access denied."},
+};
+#endif
+
+// Over 2 MiB even without its comments, so that reading and writing take several blocks.
+std::string sourceBytes() {
+    std::string bytes = "/// source for the fault sweep\r\n\r\n";
+    for (int district = 0; bytes.size() < 3'000'000; ++district) {
+        const std::string number = std::to_string(district);
+        bytes += "// district " + number + "\r\n" + std::to_string(10000 + district) +
+                 "\r\nLiberal\r\n" + std::to_string(100 + district % 900) +
+                 "\r\nGreen\r\n/marker\r\n" + std::to_string(district % 77) +
+                 "\r\nIndependent\r\n" + std::to_string(district % 13) + "\r\n\r\n";
+    }
+    return bytes;
+}
+
+// What the files held after a pass.
+struct Outcome {
+    std::string workingCopy;
+    std::string newDataFile;
+};
+
+std::string contentOrMissing(const std::filesystem::path& path) {
+    return std::filesystem::exists(path) ? test_support::readFile(path) : "<missing>";
+}
+
+class FaultSweep : public testing::TestWithParam<std::tuple<Pass, Fault>> {
+  protected:
+    static void SetUpTestSuite() {
+        source_ = new std::string(sourceBytes());
+        for (Pass pass : {Pass::Load, Pass::Calculate, Pass::ConvertSave}) {
+            complete_[static_cast<int>(pass)] = run(pass, nullptr, {});
+        }
+    }
+    static void TearDownTestSuite() { delete source_; }
+
+    // Runs the pass in a fresh folder and form, with `calls` in force during its click only.
+    // `failsWith` is the error box the pass must end in, or empty when it must succeed.
+    static Outcome run(Pass pass, FailingCall* calls, const std::string& failsWith);
+
+    static std::string* source_;
+    static Outcome complete_[3];
+};
+
+std::string* FaultSweep::source_ = nullptr;
+Outcome FaultSweep::complete_[3];
+
+Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsWith) {
+    test_support::ScratchFolder folder;
+    const auto source = folder / "backup" / "ridings_data.vtq";
+    const auto workingCopy = folder / "new.txt";
+    const auto newDataFile = folder / "ridings_data.vtq";
+    test_support::writeFile(source, *source_);
+    test_support::writeFile(newDataFile, "earlier\r\n");
+
+    RecordingControls controls;
+    TForm1 form(controls, kTitle, folder.path());
+    controls.attach(form);
+    if (pass != Pass::Load) {
+        controls.expectBox(BoxKind::Information, kTitle, "File Loaded");
+        form.Button1Click();
+    }
+    if (pass == Pass::ConvertSave) {
+        form.Button3Click();
+        controls.type(processing::ShareColumn::New, 0, "5000");
+    }
+    const Outcome before{contentOrMissing(workingCopy), contentOrMissing(newDataFile)};
+    const int openBefore = test_support::openFileCount();
+
+    if (!failsWith.empty()) {
+        controls.expectBox(BoxKind::Error, kTitle, failsWith);
+    } else if (pass == Pass::Load) {
+        controls.expectBox(BoxKind::Information, kTitle, "File Loaded");
+    } else if (pass == Pass::ConvertSave) {
+        controls.expectBox(BoxKind::Information, kTitle, "Done.");
+    }
+    {
+        std::optional<processing::ScopedSystemCalls> scoped;
+        if (calls != nullptr) {
+            scoped.emplace(*calls);
+        }
+        switch (pass) {
+            case Pass::Load: form.Button1Click(); break;
+            case Pass::Calculate: form.Button3Click(); break;
+            case Pass::ConvertSave: form.Button2Click(); break;
+        }
+    }
+
+    const Outcome after{contentOrMissing(workingCopy), contentOrMissing(newDataFile)};
+    for (const std::string& problem : controls.problems()) {
+        ADD_FAILURE() << problem;
+    }
+    EXPECT_EQ(test_support::openFileCount(), openBefore) << "a file was left open";
+    EXPECT_TRUE(test_support::readFile(source) == *source_) << "the source changed";
+    if (calls != nullptr) {
+        const Outcome& complete = complete_[static_cast<int>(pass)];
+        EXPECT_TRUE(after.workingCopy == before.workingCopy ||
+                    after.workingCopy == complete.workingCopy)
+            << "new.txt is neither as it was nor complete";
+        EXPECT_TRUE(after.newDataFile == before.newDataFile ||
+                    after.newDataFile == complete.newDataFile)
+            << "ridings_data.vtq is neither as it was nor complete";
+    }
+    const bool failed = !failsWith.empty();
+    if (pass == Pass::Load) {
+        EXPECT_NE(controls.calculateEnabled, failed) << "Calculate is not as the Load left it";
+    }
+    if (pass == Pass::Calculate) {
+        EXPECT_NE(controls.convertSaveEnabled, failed)
+            << "Convert/Save is not as the Calculate left it";
+    }
+    for (const std::string& name : folder.fileNames()) {
+        EXPECT_TRUE(name == "new.txt" || name == "ridings_data.vtq" ||
+                    std::filesystem::path(name) == std::filesystem::path("backup/ridings_data.vtq"))
+            << "left behind: " << name;
+    }
+    return after;
+}
+
+TEST_P(FaultSweep, EveryCallFailingInTurnLeavesFilesWholeAndReportsIt) {
+    const auto& [pass, fault] = GetParam();
+    // First count the calls of that kind the pass makes, then fail each of them in turn.
+    FailingCall counting(fault.kind, 0, fault.error);
+    run(pass, &counting, {});
+    const int calls = counting.callsSeen(fault.kind);
+    if (calls == 0) {
+        GTEST_SKIP() << "the pass makes no such call";
+    }
+    for (int nth = 1; nth <= calls && !HasFailure(); ++nth) {
+        SCOPED_TRACE("failing call " + std::to_string(nth) + " of " + std::to_string(calls));
+        FailingCall failing(fault.kind, nth, fault.error);
+        run(pass, &failing, fault.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPasses, FaultSweep,
+    testing::Combine(testing::Values(Pass::Load, Pass::Calculate, Pass::ConvertSave),
+                     testing::ValuesIn(kFaults)),
+    [](const testing::TestParamInfo<FaultSweep::ParamType>& sweepCase) {
+        return std::string(kPassNames[static_cast<int>(std::get<0>(sweepCase.param))]) + "_" +
+               std::get<1>(sweepCase.param).name;
+    });
+
+}  // namespace

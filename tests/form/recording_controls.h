@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form_controls.h"
+#include "processing/roster.h"
+
+class TForm1;
+
+// Controls without a toolkit, for testing TForm1: they hold the texts and states a real window
+// would show, report share changes to the form as a toolkit does, and check every box against
+// the ones a test expects, in order.
+class RecordingControls final : public FormControls {
+  public:
+    struct Box {
+        BoxKind kind;
+        std::string caption;
+        std::string text;
+    };
+
+    // The form whose change handlers run when a share field changes.
+    void attach(TForm1& form) { form_ = &form; }
+
+    void expectBox(BoxKind kind, std::string caption, std::string text);
+    // Every box that differed from the expected one, came unexpected, or did not come.
+    std::vector<std::string> problems() const;
+
+    void clearLog() override { log.clear(); }
+    void appendLog(std::string_view line) override { log.emplace_back(line); }
+    void setGaugeVisible(bool visible) override { gaugeVisible = visible; }
+    void paintGauge(int percent) override { gaugePaints.push_back(percent); }
+    void enableButton(processing::Button button) override;
+    std::string shareText(processing::ShareColumn column, int party) override;
+    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
+    void setTotalText(processing::ShareColumn column, std::string_view text) override;
+    void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
+
+    // The operator typing a whole new text into a field.
+    void type(processing::ShareColumn column, int party, std::string_view text) {
+        setShareText(column, party, text);
+    }
+
+    std::vector<std::string> log;
+    bool gaugeVisible = false;
+    std::vector<int> gaugePaints;
+    bool calculateEnabled = false;
+    bool convertSaveEnabled = false;
+    std::array<std::array<std::string, processing::kPartyCount>, 2> shares;
+    std::array<std::string, 2> totals{"0", "0"};
+
+    RecordingControls() {
+        for (auto& column : shares) {
+            column.fill("0");
+        }
+    }
+
+  private:
+    TForm1* form_ = nullptr;
+    std::deque<Box> expected_;
+    std::vector<std::string> problems_;
+};

@@ -1,0 +1,113 @@
+// What the window does whatever toolkit shows it: the title, the decimal symbol, the gauge, the
+// totals and the error report, driven through the handlers as a front end calls them.
+#include "tform1.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "application_title.h"
+#include "recording_controls.h"
+#include "scratch_files.h"
+
+using processing::ShareColumn;
+
+namespace {
+
+TEST(ApplicationTitle, IsTheFileNameWithLaterLettersLowered) {
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"C:/Tools/DataChanger.exe", "Datachanger"},
+        {"/usr/bin/datachanger", "datachanger"},
+        {"/opt/xYZ.bin", "xyz"},
+        {"/opt/My.Tool.exe", "My.tool"},
+        {"/opt/\xC3\x89LECTION\xC3\x89S.exe", "\xC3\x89lection\xC3\xA9s"},  // Élections
+    };
+    for (const auto& c : cases) {
+        const std::u8string path(reinterpret_cast<const char8_t*>(c.path));
+        EXPECT_EQ(applicationTitle(std::filesystem::path(path)), c.title) << c.path;
+    }
+}
+
+class FormTest : public testing::Test {
+  protected:
+    FormTest() { controls_.attach(form_); }
+    ~FormTest() override {
+        for (const std::string& problem : controls_.problems()) {
+            ADD_FAILURE() << problem;
+        }
+    }
+
+    test_support::ScratchFolder folder_;
+    RecordingControls controls_;
+    TForm1 form_{controls_, "Datachanger", folder_.path()};
+};
+
+TEST_F(FormTest, TotalsFollowEveryChangeOfTheirColumn) {
+    controls_.type(ShareColumn::New, 0, "5");
+    EXPECT_EQ(controls_.totals[1], "5");
+    EXPECT_EQ(controls_.totals[0], "0");
+    controls_.type(ShareColumn::Old, 12, "$A");
+    EXPECT_EQ(controls_.totals[0], "10");
+}
+
+TEST_F(FormTest, InvalidFieldIsReportedAndKeepsTheTotal) {
+    controls_.type(ShareColumn::New, 1, "7");
+    controls_.expectBox(BoxKind::Error, "Datachanger", "'' is not a valid integer value.");
+    controls_.type(ShareColumn::New, 1, "");
+    EXPECT_EQ(controls_.totals[1], "7");
+    controls_.expectBox(BoxKind::Error, "Datachanger", "'' is not a valid integer value.");
+    controls_.type(ShareColumn::New, 0, "3");
+    controls_.type(ShareColumn::New, 1, "2");
+    EXPECT_EQ(controls_.totals[1], "5");
+}
+
+TEST_F(FormTest, GaugeIsPaintedOnlyWhenItsShownValueChanges) {
+    test_support::writeFile(folder_ / "backup" / "ridings_data.vtq",
+                            "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
+    form_.Button1Click();
+    EXPECT_EQ(controls_.gaugePaints, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+    // A second Load starts from the 100 of the first, which is not painted again.
+    controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
+    form_.Button1Click();
+    EXPECT_EQ(controls_.gaugePaints.size(), 16U);
+    EXPECT_EQ(form_.gaugeProgress(), 100);
+    EXPECT_FALSE(controls_.gaugeVisible);
+}
+
+TEST_F(FormTest, ErrorReportAddsAFullStopAfterALetter) {
+    controls_.expectBox(BoxKind::Error, "Datachanger", "Invalid filename.");
+    form_.Button1Click();
+    EXPECT_TRUE(controls_.log.empty());
+    EXPECT_FALSE(controls_.calculateEnabled);
+}
+
+TEST_F(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
+    form_.Button3Click();
+    controls_.type(ShareColumn::New, 0, "6000");
+    const struct {
+        const char* symbol;
+        const char* ratioLine;
+    } cases[] = {
+        {",", "Ratio 0: 1,2"},
+        {"", "Ratio 0: 1.2"},
+        {"\xC2\xB7x", "Ratio 0: 1\xC2\xB7"
+                      "2"},  // a middle dot, two bytes in UTF-8
+        {".", "Ratio 0: 1.2"},
+    };
+    for (const auto& c : cases) {
+        form_.setDecimalSymbol(c.symbol);
+        controls_.log.clear();
+        controls_.expectBox(BoxKind::Information, "Datachanger", "Done.");
+        form_.Button2Click();
+        ASSERT_GT(controls_.log.size(), 1U);
+        EXPECT_EQ(controls_.log[1], c.ratioLine);
+    }
+}
+
+}  // namespace
