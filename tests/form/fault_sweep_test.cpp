@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "failing_call.h"
+#include "native_errors.h"
 #include "open_files.h"
 #include "recording_controls.h"
 #include "scratch_files.h"
 #include "tform1.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
 
 using test_support::FailingCall;
 
@@ -36,34 +32,20 @@ struct Fault {
     const char* message;
 };
 
-#ifdef _WIN32
+using namespace native_error;
 const Fault kFaults[] = {
-    {"OpenDenied", FailingCall::Kind::Open, ERROR_ACCESS_DENIED, "File access denied."},
-    {"OpenTooMany", FailingCall::Kind::Open, ERROR_TOO_MANY_OPEN_FILES, "Too many open files."},
-    {"OpenShared", FailingCall::Kind::Open, ERROR_SHARING_VIOLATION, "I/O error 32."},
-    {"Read", FailingCall::Kind::Read, ERROR_READ_FAULT, "I/O error 30."},
-    {"Write", FailingCall::Kind::Write, ERROR_DISK_FULL, "I/O error 112."},
-    {"Rewind", FailingCall::Kind::Rewind, ERROR_SEEK, "I/O error 25."},
-    {"Flush", FailingCall::Kind::Flush, ERROR_WRITE_FAULT, "I/O error 29."},
-    {"Close", FailingCall::Kind::Close, ERROR_DISK_FULL, "I/O error 112."},
-    {"Check", FailingCall::Kind::Check, ERROR_SHARING_VIOLATION, "I/O error 32."},
-    {"Attributes", FailingCall::Kind::Attributes, ERROR_ACCESS_DENIED, "File access denied."},
-    {"Replace", FailingCall::Kind::Replace, ERROR_ACCESS_DENIED, "File access denied."},
+    {"OpenDenied", FailingCall::Kind::Open, kAccessDenied, "File access denied."},
+    {"OpenTooMany", FailingCall::Kind::Open, kTooManyOpenFiles, "Too many open files."},
+    {"OpenShared", FailingCall::Kind::Open, kSharingViolation, "I/O error 32."},
+    {"Read", FailingCall::Kind::Read, kReadFault, "I/O error 30."},
+    {"Write", FailingCall::Kind::Write, kDiskFull, "I/O error 112."},
+    {"Rewind", FailingCall::Kind::Rewind, kReadFault, "I/O error 30."},
+    {"Flush", FailingCall::Kind::Flush, kWriteFault, "I/O error 29."},
+    {"Close", FailingCall::Kind::Close, kDiskFull, "I/O error 112."},
+    {"Check", FailingCall::Kind::Check, kAccessDenied, "File access denied."},
+    {"Attributes", FailingCall::Kind::Attributes, kAccessDenied, "File access denied."},
+    {"Replace", FailingCall::Kind::Replace, kSharingViolation, "I/O error 32."},
 };
-#else
-const Fault kFaults[] = {
-    {"OpenDenied", FailingCall::Kind::Open, EACCES, "File access denied."},
-    {"OpenTooMany", FailingCall::Kind::Open, EMFILE, "Too many open files."},
-    {"Read", FailingCall::Kind::Read, EIO, "I/O error 30."},
-    {"Write", FailingCall::Kind::Write, ENOSPC, "I/O error 112."},
-    {"Rewind", FailingCall::Kind::Rewind, EIO, "I/O error 30."},
-    {"Flush", FailingCall::Kind::Flush, EIO, "I/O error 29."},
-    {"Close", FailingCall::Kind::Close, ENOSPC, "I/O error 112."},
-    {"Check", FailingCall::Kind::Check, EACCES, "File access denied."},
-    {"Attributes", FailingCall::Kind::Attributes, EPERM, "File access denied."},
-    {"Replace", FailingCall::Kind::Replace, EACCES, "File access denied."},
-};
-#endif
 
 // Over 2 MiB even without its comments, so that reading and writing take several blocks.
 std::string sourceBytes() {
@@ -175,7 +157,7 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
     }
     for (const std::string& name : folder.fileNames()) {
         EXPECT_TRUE(name == "new.txt" || name == "ridings_data.vtq" ||
-                    std::filesystem::path(name) == std::filesystem::path("backup/ridings_data.vtq"))
+                    name == "backup/ridings_data.vtq")
             << "left behind: " << name;
     }
     return after;

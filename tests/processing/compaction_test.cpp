@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -126,7 +125,7 @@ TEST_F(Compaction, MissingSourceOrFolderFailsAfterClearingTheLog) {
 TEST_F(Compaction, FailureWhileWritingLeavesTheEarlierWorkingCopyWhole) {
     writeSource(crlfLines({"Liberal", "100"}));
     writeFile(folder / "new.txt", "earlier\r\n");
-    FailingCall calls(FailingCall::Kind::Write, 1, ENOSPC);
+    FailingCall calls(FailingCall::Kind::Write, 1, native_error::kDiskFull);
     {
         processing::ScopedSystemCalls scoped(calls);
         EXPECT_EQ(

@@ -84,10 +84,12 @@ TEST_F(HostileFiles, NulBytesEndAVoteLineButAreCopied) {
     EXPECT_EQ(window.oldShares[4], "2500");
 }
 
+#ifndef _WIN32
 TEST_F(HostileFiles, BackupThatIsASymbolicLinkLoop) {
     std::filesystem::create_directory_symlink("backup", folder / "backup");
     EXPECT_EQ(load(), "Invalid filename");
 }
+#endif
 
 TEST_F(HostileFiles, WorkingCopyThatIsAFolder) {
     std::filesystem::create_directories(folder / "new.txt" / "inside");

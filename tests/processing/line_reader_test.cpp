@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineReader, ReadFailureIsAnIoError) {
     ScratchFolder folder;
     writeFile(folder / "data", "a\r\n");
-    test_support::FailingCall calls(test_support::FailingCall::Kind::Read, 1, EIO);
+    test_support::FailingCall calls(test_support::FailingCall::Kind::Read, 1,
+                                    native_error::kReadFault);
     processing::ScopedSystemCalls scoped(calls);
     LineReader reader(folder / "data");
     EXPECT_EQ(test_support::errorMessage<EInOutError>([&] { reader.readLine(); }), "I/O error 30");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -83,12 +82,12 @@ TEST_P(WriteFaults, LeaveTheTargetWholeAndReportTheError) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFaults,
     testing::Values(
-        WriteFault{"DiskFull", FailingCall::Kind::Write, ENOSPC, "I/O error 112"},
-        WriteFault{"AccessDenied", FailingCall::Kind::Open, EACCES, "File access denied"},
-        WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open, EMFILE, "Too many open files"},
-        WriteFault{"FlushFails", FailingCall::Kind::Flush, EIO, "I/O error 29"},
-        WriteFault{"CloseFails", FailingCall::Kind::Close, EIO, "I/O error 29"},
-        WriteFault{"RenameFails", FailingCall::Kind::Replace, EACCES, "File access denied"}),
+        WriteFault{"DiskFull", FailingCall::Kind::Write, native_error::kDiskFull, "I/O error 112"},
+        WriteFault{"AccessDenied", FailingCall::Kind::Open, native_error::kAccessDenied, "File access denied"},
+        WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open, native_error::kTooManyOpenFiles, "Too many open files"},
+        WriteFault{"FlushFails", FailingCall::Kind::Flush, native_error::kWriteFault, "I/O error 29"},
+        WriteFault{"CloseFails", FailingCall::Kind::Close, native_error::kWriteFault, "I/O error 29"},
+        WriteFault{"RenameFails", FailingCall::Kind::Replace, native_error::kAccessDenied, "File access denied"}),
     test_support::CaseName());
 
 TEST(LineWriter, MissingFolderIsInvalidFilename) {

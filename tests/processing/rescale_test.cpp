@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -166,7 +165,7 @@ TEST(RescaleFaults, DiskFullLeavesTheEarlierFileWhole) {
     writeFile(folder / "new.txt", crlfLines({"Liberal", "10"}));
     writeFile(folder / "ridings_data.vtq", "earlier\r\n");
     RecordingWindow window;
-    test_support::FailingCall calls(test_support::FailingCall::Kind::Write, 1, ENOSPC);
+    test_support::FailingCall calls(test_support::FailingCall::Kind::Write, 1, native_error::kDiskFull);
     processing::ScopedSystemCalls scoped(calls);
     EXPECT_EQ(test_support::errorMessage<processing::EInOutError>(
                   [&] { rescaleCounts(window, folder.path(), "."); }),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "failing_call.h"
+#include "native_errors.h"
 #include "scratch_files.h"
 #include "processing/roster.h"
 #include "processing/window_operations.h"

@@ -29,7 +29,7 @@ std::vector<std::string> ScratchFolder::fileNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
         if (!entry.is_directory()) {
-            names.push_back(std::filesystem::relative(entry.path(), path_).string());
+            names.push_back(std::filesystem::relative(entry.path(), path_).generic_string());
         }
     }
     std::sort(names.begin(), names.end());

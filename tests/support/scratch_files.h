@@ -18,7 +18,8 @@ class ScratchFolder {
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
-    // The names of the files in the folder and its subfolders, relative to it, sorted.
+    // The names of the files in the folder and its subfolders, relative to it, with forward
+    // slashes, sorted.
     std::vector<std::string> fileNames() const;
 
   private:

@@ -1,0 +1,24 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "win32_form1.h"
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+                    int showCommand) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    Win32Form1 form;
+    ::ShowWindow(form.handle(), showCommand);
+    ::UpdateWindow(form.handle());
+
+    // Tab, Shift+Tab and the arrow keys move between the controls, as in a dialog box.
+    MSG message{};
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!::IsDialogMessageW(form.handle(), &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,21 @@
+#include "panel.h"
+
+Panel::Panel(HWND parent, int id) {
+    WNDCLASSEXW style{};
+    style.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    style.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    // Tab and the arrow keys move into and through the panel's controls.
+    create(L"DataChangerPanel", style, WS_EX_CONTROLPARENT, L"",
+           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, parent, id);
+}
+
+LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_CTLCOLORSTATIC:
+            return ::SendMessageW(::GetParent(handle()), message, wParam, lParam);
+        default:
+            return ::DefWindowProcW(handle(), message, wParam, lParam);
+    }
+}

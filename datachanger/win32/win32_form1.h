@@ -1,0 +1,58 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+#include "form_controls.h"
+#include "form_design.h"
+#include "native_window.h"
+#include "panel.h"
+#include "processing/roster.h"
+#include "tform1.h"
+
+// The window in native Win32 controls: builds the controls of the design, scaled from 96 dots
+// per inch to the screen's, passes clicks and changes to TForm1, and shows what it asks for.
+class Win32Form1 final : public NativeWindow, private FormControls {
+  public:
+    Win32Form1();
+    ~Win32Form1() override;
+
+  private:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void createControls();
+    void layOut(int clientWidth, int clientHeight);
+    void command(int id, int notification);
+    void readDecimalSymbol();
+    int scaled(int pixels) const;
+    HWND addControl(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style,
+                    DWORD extendedStyle, const form_design::Rect& place, int id);
+    HWND field(processing::ShareColumn column, int party) const;
+
+    // FormControls
+    void clearLog() override;
+    void appendLog(std::string_view line) override;
+    void setGaugeVisible(bool visible) override;
+    void paintGauge(int percent) override;
+    void enableButton(processing::Button button) override;
+    std::string shareText(processing::ShareColumn column, int party) override;
+    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
+    void setTotalText(processing::ShareColumn column, std::string_view text) override;
+    void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
+
+    struct FontDeleter {
+        void operator()(HFONT font) const { ::DeleteObject(font); }
+    };
+
+    TForm1 form_;
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+    std::optional<Panel> panel1_;
+    std::optional<Panel> panel2_;
+    HWND memo1_ = nullptr;
+    HWND gauge1_ = nullptr;
+    bool built_ = false;  // changes of the fields while they are made run no handler
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "processing/system_calls.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
+
+// Errors of the operating system for tests to inject, each shown with the same message on every
+// platform: "File access denied", "Too many open files", "I/O error 112", "I/O error 30",
+// "I/O error 29" and "I/O error 32".
+namespace native_error {
+
+#ifdef _WIN32
+inline constexpr processing::SystemError kAccessDenied = ERROR_ACCESS_DENIED;
+inline constexpr processing::SystemError kTooManyOpenFiles = ERROR_TOO_MANY_OPEN_FILES;
+inline constexpr processing::SystemError kDiskFull = ERROR_DISK_FULL;
+inline constexpr processing::SystemError kReadFault = ERROR_READ_FAULT;
+inline constexpr processing::SystemError kWriteFault = ERROR_WRITE_FAULT;
+inline constexpr processing::SystemError kSharingViolation = ERROR_SHARING_VIOLATION;
+#else
+inline constexpr processing::SystemError kAccessDenied = EACCES;
+inline constexpr processing::SystemError kTooManyOpenFiles = EMFILE;
+inline constexpr processing::SystemError kDiskFull = ENOSPC;
+inline constexpr processing::SystemError kReadFault = EIO;   // while reading
+inline constexpr processing::SystemError kWriteFault = EIO;  // while writing
+inline constexpr processing::SystemError kSharingViolation = EBUSY;
+#endif
+
+}  // namespace native_error
