@@ -73,6 +73,17 @@ int Win32Form1::scaled(int pixels) const {
     return ::MulDiv(pixels, dpi_, USER_DEFAULT_SCREEN_DPI);
 }
 
+// The width a text needs in the window's font, in pixels at 96 dots per inch.
+int Win32Form1::textWidth(const std::wstring& text) const {
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(screen, font_.get());
+    SIZE size{};
+    ::GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    return ::MulDiv(size.cx, USER_DEFAULT_SCREEN_DPI, dpi_) + 1;
+}
+
 HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring& text,
                             DWORD style, DWORD extendedStyle, const form_design::Rect& place,
                             int id) {
@@ -88,10 +99,10 @@ HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring
 // with the buttons.
 void Win32Form1::createControls() {
     using namespace form_design;
-    const auto label = [this](HWND parent, int number, std::string_view caption, int left, int top,
-                              int width) {
-        addControl(parent, L"STATIC", toWide(caption), SS_LEFT | SS_NOPREFIX, 0,
-                   Rect{left, top, width, kLabelHeight}, control_id::kLabels + number);
+    const auto label = [this](HWND parent, int number, std::string_view caption, int left, int top) {
+        const std::wstring text = toWide(caption);
+        addControl(parent, L"STATIC", text, SS_LEFT | SS_NOPREFIX, 0,
+                   Rect{left, top, textWidth(text), kLabelHeight}, control_id::kLabels + number);
     };
     const auto edit = [this](HWND parent, std::string_view text, DWORD style, const Rect& place,
                              int id) {
@@ -107,12 +118,12 @@ void Win32Form1::createControls() {
 
     panel1_.emplace(handle(), control_id::kPanel1);
     const HWND panel1 = panel1_->handle();
-    label(panel1, 16, kHeading, kOldColumnLeft, 0, kPanel1Width - kOldColumnLeft);
+    label(panel1, 16, kHeading, kOldColumnLeft, 0);
     for (int party = 0; party < processing::kPartyCount; ++party) {
         label(panel1, party + 1, processing::windows1252ToUtf8(processing::kRoster[party].key), 0,
-              captionTop(party), kOldColumnLeft);
+              captionTop(party));
     }
-    label(panel1, 15, kTotalsCaption, 0, captionTop(processing::kPartyCount), kOldColumnLeft);
+    label(panel1, 15, kTotalsCaption, 0, captionTop(processing::kPartyCount));
     for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             edit(panel1, kFieldStartText, ES_AUTOHSCROLL, shareField(column, party),

@@ -28,6 +28,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void command(int id, int notification);
     void readDecimalSymbol();
     int scaled(int pixels) const;
+    int textWidth(const std::wstring& text) const;
     HWND addControl(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style,
                     DWORD extendedStyle, const form_design::Rect& place, int id);
     HWND field(processing::ShareColumn column, int party) const;

@@ -11,23 +11,32 @@ import subprocess
 import tempfile
 import time
 
-# Centres of the controls, relative to the window's client area.
-BUTTONS = {"Load": (37, 12), "Convert/Save": (117, 12), "Calculate": (197, 12)}
-LOG = (264, 255)
+OLD_FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
+              "Communist", "Libertarian", "Ind"]
 PANEL1 = (528, 57)
 OLD_COLUMN_LEFT, NEW_COLUMN_LEFT = 136, 184
 
 
-def field_centre(column_left, top):
-    return PANEL1[0] + column_left + 20, PANEL1[1] + top + 10
-
-
 def share_field(party, new_column):
-    return field_centre(NEW_COLUMN_LEFT if new_column else OLD_COLUMN_LEFT, 16 + 24 * party)
+    """The design name of a party's share field."""
+    return ("N" if new_column else "") + OLD_FIELDS[party]
 
 
 def total_field(new_column):
-    return field_centre(NEW_COLUMN_LEFT if new_column else OLD_COLUMN_LEFT, 360)
+    return "NTot" if new_column else "Tot"
+
+
+def _field_centre(column_left, top):
+    return PANEL1[0] + column_left + 20, PANEL1[1] + top + 10
+
+
+# Centres of the controls by design name, relative to the window's client area.
+CENTRES = {"Button1": (37, 12), "Button2": (117, 12), "Button3": (197, 12), "Memo1": (264, 255)}
+for _party, _name in enumerate(OLD_FIELDS):
+    CENTRES[_name] = _field_centre(OLD_COLUMN_LEFT, 16 + 24 * _party)
+    CENTRES["N" + _name] = _field_centre(NEW_COLUMN_LEFT, 16 + 24 * _party)
+CENTRES["Tot"] = _field_centre(OLD_COLUMN_LEFT, 360)
+CENTRES["NTot"] = _field_centre(NEW_COLUMN_LEFT, 360)
 
 
 def stop(process):
@@ -44,10 +53,10 @@ def stop(process):
 class XServer:
     """An Xvfb on a free display number, stopped with its clients on close()."""
 
-    def __init__(self):
+    def __init__(self, size="1024x768"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24", "-nolisten",
              "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -106,19 +115,18 @@ class Program:
         return int(values["X"]), int(values["Y"])
 
     # -- input -----------------------------------------------------------------------------
-    def click(self, point):
+    def click(self, name):
+        """Clicks the middle of the control with that design name."""
+        point = CENTRES[name]
         x, y = self.origin[0] + point[0], self.origin[1] + point[1]
         self.x.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
-
-    def click_button(self, caption):
-        self.click(BUTTONS[caption])
 
     def key(self, *keys):
         self.x.run("xdotool", "key", "--clearmodifiers", *keys)
 
-    def type_into(self, point, text):
+    def type_into(self, name, text):
         """Clicks into a field, selects what it holds and types over it."""
-        self.click(point)
+        self.click(name)
         self.key("ctrl+a")
         if text:
             self.x.run("xdotool", "type", "--delay", "20", text)
@@ -145,19 +153,16 @@ class Program:
             time.sleep(0.05)
         return ""
 
-    def copy_from(self, point):
+    def text(self, name):
         """Clicks into a text control, selects everything, copies it and returns it."""
         self.clear_clipboard()
-        self.click(point)
+        self.click(name)
         self.key("ctrl+a")
         self.key("ctrl+c")
         return self.clipboard()
 
     def log(self):
-        return self.copy_from(LOG).split("\n")
-
-    def field_text(self, point):
-        return self.copy_from(point)
+        return self.text("Memo1").split("\n")
 
     def close_box(self, caption):
         """Waits for a message box, reads its caption and text, and closes it with Return."""
@@ -173,6 +178,9 @@ class Program:
                 raise TimeoutError("the box did not close")
             time.sleep(0.05)
         return box_text(copied)
+
+    def has_box(self, caption):
+        return bool(self.find_windows("^" + caption + "$"))
 
     def close_window(self):
         """Closes the main window with its close box and waits for the program to end."""

@@ -1,0 +1,122 @@
+// Test helper for the Windows end-to-end tests: prints, as one JSON document, the program's
+// visible top-level windows in the Wine session with their caption, class and place, and
+// every child control with its design name, text, state and place. Wine's message boxes do not
+// copy their text to the clipboard, so this is how a test reads what the screen shows.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "control_ids.h"
+#include "wide_text.h"
+
+namespace {
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"': quoted += "\\\""; break;
+            case '\\': quoted += "\\\\"; break;
+            case '\n': quoted += "\\n"; break;
+            case '\r': quoted += "\\r"; break;
+            case '\t': quoted += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20U) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    quoted += escaped;
+                } else {
+                    quoted += c;
+                }
+        }
+    }
+    return quoted + "\"";
+}
+
+// Asks the window for its text; a window that does not answer within a few seconds (a busy
+// program) reads as "<busy>" rather than holding up the test.
+std::string text(HWND window) {
+    constexpr UINT kPatience = 5000;  // milliseconds
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kPatience,
+                               &length)) {
+        return "<busy>";
+    }
+    std::wstring buffer(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(),
+                               reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG,
+                               kPatience, &copied)) {
+        return "<busy>";
+    }
+    buffer.resize(copied);
+    return toUtf8(buffer);
+}
+
+std::string className(HWND window) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return toUtf8(name);
+}
+
+std::string place(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return "[" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+           std::to_string(rect.right - rect.left) + ", " + std::to_string(rect.bottom - rect.top) +
+           "]";
+}
+
+// Whether a static control shows an icon (a message box keeps its icon control even when it has
+// no icon to show).
+bool showsIcon(HWND window) {
+    if (className(window) != "Static" || (::GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+        return false;
+    }
+    DWORD_PTR icon = 0;
+    return ::SendMessageTimeoutW(window, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon) != 0 &&
+           icon != 0;
+}
+
+std::string describe(HWND window) {
+    const int id = ::GetDlgCtrlID(window);
+    return "{\"class\": " + jsonString(className(window)) + ", \"id\": " + std::to_string(id) +
+           ", \"name\": " + jsonString(control_id::name(id)) + ", \"text\": " +
+           jsonString(text(window)) + ", \"enabled\": " +
+           (::IsWindowEnabled(window) ? "true" : "false") + ", \"visible\": " +
+           (::IsWindowVisible(window) ? "true" : "false") + ", \"icon\": " +
+           (showsIcon(window) ? "true" : "false") + ", \"style\": " +
+           std::to_string(::GetWindowLongW(window, GWL_STYLE)) + ", \"place\": " + place(window) +
+           "}";
+}
+
+BOOL CALLBACK addChild(HWND child, LPARAM list) {
+    auto& children = *reinterpret_cast<std::string*>(list);
+    children += (children.empty() ? "" : ", ") + describe(child);
+    return TRUE;
+}
+
+// Only the program's windows: its main window and its message boxes.
+BOOL CALLBACK addWindow(HWND window, LPARAM list) {
+    const std::string kind = className(window);
+    if (!::IsWindowVisible(window) || (kind != "TForm1" && kind != "#32770")) {
+        return TRUE;
+    }
+    std::string children;
+    ::EnumChildWindows(window, addChild, reinterpret_cast<LPARAM>(&children));
+    auto& windows = *reinterpret_cast<std::string*>(list);
+    windows += (windows.empty() ? "" : ",\n") + std::string("{\"class\": ") +
+               jsonString(className(window)) + ", \"caption\": " + jsonString(text(window)) +
+               ", \"place\": " + place(window) + ", \"children\": [" + children + "]}";
+    return TRUE;
+}
+
+}  // namespace
+
+int main() {
+    std::string windows;
+    ::EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
+    std::printf("[%s]\n", windows.c_str());
+    return 0;
+}

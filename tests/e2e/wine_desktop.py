@@ -1,0 +1,153 @@
+"""Runs the Windows program under Wine in its own X server and works it as a person would.
+
+Each WinePrefix is a fresh Wine installation in a temporary folder. Controls are found by their
+design names and texts read back with inspect_windows.exe, a helper that runs in the same Wine
+session and asks every window for its text (Wine's message boxes copy nothing on Ctrl+C).
+"""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import desktop
+
+WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
+WINE_FONTS = "/usr/share/wine/fonts"
+
+
+class WinePrefix:
+    """A new Wine installation set up for tests: no window manager needed, the fonts in place,
+    and the screen's dots per inch as asked."""
+
+    def __init__(self, x_server, dpi=96):
+        self.folder = tempfile.mkdtemp(prefix="datachanger-wine-")
+        self.env = dict(x_server.env, WINEPREFIX=self.folder, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.run("wineboot", "-i")
+        # Unmanaged windows: without a window manager, a managed window's close waits for one,
+        # and boxes ignore keys until clicked.
+        self.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
+        self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                 "/d", str(dpi), "/f")
+        fonts = os.path.join(self.folder, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        for name in os.listdir(WINE_FONTS):
+            shutil.copy(os.path.join(WINE_FONTS, name), fonts)
+        self.run("wineserver", "-w", wine=False)
+
+    def run(self, *args, wine=True):
+        # No pipes: Wine's services, started by whichever Wine process comes first, would
+        # inherit them and keep them open.
+        command = [WINE, *args] if wine else list(args)
+        subprocess.run(command, env=self.env, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False, capture_output=True)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class WineProgram:
+    """The program started in `folder` in `prefix`; `inspector` is inspect_windows.exe."""
+
+    def __init__(self, executable, inspector, folder, prefix, x_server, env=None):
+        self.prefix, self.x, self.inspector = prefix, x_server, inspector
+        self.env = dict(prefix.env, **(env or {}))
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([WINE, executable], cwd=folder, env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=self.errors)
+        self.main = self.wait_for(lambda w: w["class"] == "TForm1")
+
+    def close(self):
+        desktop.stop(self.process)
+        self.errors.close()
+
+    # -- reading the screen ------------------------------------------------------------------
+    def windows(self):
+        # The answer comes through a file, not a pipe, for the reason given in WinePrefix.run.
+        with tempfile.TemporaryFile() as answer:
+            subprocess.run([WINE, self.inspector], env=self.env, check=True,
+                           stdin=subprocess.DEVNULL, stdout=answer, stderr=subprocess.DEVNULL,
+                           timeout=60)
+            answer.seek(0)
+            return json.loads(answer.read().decode("utf-8"))
+
+    def wait_for(self, matches, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = [w for w in self.windows() if matches(w)]
+            if found:
+                return found[0]
+            if self.process.poll() is not None:
+                self.errors.seek(0)
+                raise RuntimeError("the program ended: " + self.errors.read().decode())
+            time.sleep(0.1)
+        raise TimeoutError("no such window")
+
+    def main_window(self):
+        return next(w for w in self.windows() if w["class"] == "TForm1")
+
+    def control(self, name):
+        return next(c for c in self.main_window()["children"] if c["name"] == name)
+
+    def text(self, name):
+        return self.control(name)["text"]
+
+    def log(self):
+        return self.text("Memo1").split("\r\n")
+
+    # -- input -------------------------------------------------------------------------------
+    def click(self, name):
+        left, top, width, height = self.control(name)["place"]
+        self.x.run("xdotool", "mousemove", "--sync", str(left + width // 2),
+                   str(top + height // 2), "click", "1")
+
+    def key(self, *keys):
+        self.x.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type_into(self, name, text):
+        """Clicks into a field, selects what it holds and types over it (Ctrl+A does nothing
+        in Wine's edit fields)."""
+        self.click(name)
+        self.key("End", "shift+Home")
+        if text:
+            self.x.run("xdotool", "type", "--delay", "20", text)
+        else:
+            self.key("BackSpace")
+
+    def close_box(self, caption, screenshot=None):
+        """Waits for a message box with that caption, takes the screenshot if asked, closes it
+        with Return and returns its text; whether it showed an icon is kept in
+        last_box_had_icon."""
+        box = self.wait_for(lambda w: w["class"] == "#32770")
+        if screenshot:
+            self.screenshot(screenshot)
+        if box["caption"] != caption:
+            raise AssertionError(f"a box captioned {box['caption']!r}, not {caption!r}")
+        statics = [c for c in box["children"] if c["class"].lower() == "static"]
+        self.last_box_had_icon = any(c["icon"] for c in statics)
+        self.last_box_place = box["place"]
+        text = next(c["text"] for c in statics if c["text"])
+        self.key("Return")
+        deadline = time.monotonic() + 10
+        while any(w["class"] == "#32770" for w in self.windows()):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the box did not close")
+            time.sleep(0.1)
+        return text
+
+    def has_box(self, caption):
+        return any(w["class"] == "#32770" and w["caption"] == caption for w in self.windows())
+
+    def close_window(self):
+        """Closes the main window with Alt+F4 and returns the program's exit code."""
+        self.click("Memo1")
+        self.key("alt+F4")
+        return self.process.wait(timeout=20)
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.x.run("import", "-window", "root", path)
