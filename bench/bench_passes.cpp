@@ -1,11 +1,16 @@
 // Runs one pass of the program on the data files in a folder, without a window, and prints how
-// long the pass took and the process's peak memory:
+// long the pass took and the process's peak memory in kilobytes:
 //
-//   bench_passes load|calculate|save FOLDER
+//   bench_passes load|calculate|save FOLDER [NEW SHARE ...]
 //
-// "save" first runs the tally (not timed) and then asks for a few shares other than the current
-// ones, as an operator would.
+// "save" first runs the tally (not timed) and then asks for new shares as an operator would:
+// the thirteen given ones, or by default two shares other than the current ones.
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <array>
 #include <chrono>
@@ -45,11 +50,23 @@ class QuietWindow final : public processing::WindowOperations {
     Column new_;
 };
 
+long peakMemoryKilobytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fputs("usage: bench_passes load|calculate|save FOLDER\n", stderr);
+    if (argc != 3 && argc != 3 + processing::kPartyCount) {
+        std::fputs("usage: bench_passes load|calculate|save FOLDER [NEW SHARE ...]\n", stderr);
         return 2;
     }
     const std::string_view pass = argv[1];
@@ -58,8 +75,13 @@ int main(int argc, char* argv[]) {
     try {
         if (pass == "save") {
             processing::tallyShares(window, folder);
-            window.setShareText(processing::ShareColumn::New, 0, "4000");
-            window.setShareText(processing::ShareColumn::New, 1, "2500");
+            if (argc == 3) {
+                window.setShareText(processing::ShareColumn::New, 0, "4000");
+                window.setShareText(processing::ShareColumn::New, 1, "2500");
+            }
+            for (int party = 0; 3 + party < argc; ++party) {
+                window.setShareText(processing::ShareColumn::New, party, argv[3 + party]);
+            }
         }
         const auto start = std::chrono::steady_clock::now();
         if (pass == "load") {
@@ -73,9 +95,7 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%.3f %ld\n", elapsed.count(), usage.ru_maxrss);
+        std::printf("%.3f %ld\n", elapsed.count(), peakMemoryKilobytes());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -12,10 +12,11 @@ import subprocess
 import sys
 import tempfile
 
-import oracle
 from desktop import share_field, total_field
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "reference"))
+import oracle  # noqa: E402
 
 
 class DataFolder:
