@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,8 @@ class TForm1Test : public QObject {
     void secondLoadKeepsTheColumns();
     void totalsFollowTyping_data();
     void totalsFollowTyping();
+    void longFieldKeepsEveryCharacter_data();
+    void longFieldKeepsEveryCharacter();
     void invalidFieldReportsTheErrorAndKeepsTheTotal();
     void totalFieldsRunNothing();
     void calculateFillsBothColumnsAndEnablesConvertSave();
@@ -292,6 +295,33 @@ void TForm1Test::totalsFollowTyping() {
     const bool newColumn = fieldName.startsWith('N') && fieldName != "NDP";
     QCOMPARE(field(newColumn ? "NTot" : "Tot")->text(), total);
     QCOMPARE(field(newColumn ? "Tot" : "NTot")->text(), otherTotal);
+}
+
+void TForm1Test::longFieldKeepsEveryCharacter_data() {
+    const QString spaces(40000, QLatin1Char(' '));
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typedAtTheEnd");
+    QTest::newRow("pasted") << spaces + "5" << QString();
+    QTest::newRow("typed at the end") << spaces << "5";
+}
+
+// A field has no length limit: 40,000 leading spaces and then a digit are a valid share.
+void TForm1Test::longFieldKeepsEveryCharacter() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, typedAtTheEnd);
+    QLineEdit* edit = field("NLib");
+    edit->setFocus();
+    edit->selectAll();
+    if (!typedAtTheEnd.isEmpty()) {  // the spaces alone: shown cut after 256 characters
+        boxes_.expect(Kind::Error, "'" + pasted.left(256) + QChar(0x2026) +
+                                       "' is not a valid integer value.");
+    }
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, typedAtTheEnd);
+    QCOMPARE(edit->text().size(), 40001);
+    QCOMPARE(field("NTot")->text(), "5");
 }
 
 void TForm1Test::invalidFieldReportsTheErrorAndKeepsTheTotal() {

@@ -1,0 +1,199 @@
+// Files that are not what the passes expect in their place: a target that cannot be replaced,
+// a source that is no regular file, a target whose permissions the user set.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "processing/passes.h"
+#include "test_support.h"
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+using test_support::crlfLines;
+using test_support::errorMessage;
+using test_support::readFile;
+using test_support::RecordingWindow;
+using test_support::ScratchFolder;
+using test_support::writeFile;
+
+namespace {
+
+enum class Pass { Load, Calculate, ConvertSave };
+
+const std::string kSource = crlfLines({"/// two parties", "Liberal", "5", "Green", "3"});
+
+class FileTargets : public testing::Test {
+  protected:
+    FileTargets() {
+        writeFile(folder / "backup/ridings_data.vtq", kSource);
+        writeFile(folder / "new.txt", crlfLines({"Liberal", "5", "Green", "3"}));
+        writeFile(folder / "ridings_data.vtq", "earlier\r\n");
+    }
+
+    // Runs the pass (Convert/Save after a tally that sets a new share) and returns the message
+    // of the error that stopped it.
+    std::string run(Pass pass) {
+        return errorMessage([&] {
+            switch (pass) {
+                case Pass::Load:
+                    processing::compactSource(window, folder.path());
+                    break;
+                case Pass::Calculate:
+                    processing::tallyShares(window, folder.path());
+                    break;
+                case Pass::ConvertSave:
+                    processing::tallyShares(window, folder.path());
+                    window.newShares[0] = "5000";
+                    processing::rescaleCounts(window, folder.path(), ".");
+                    break;
+            }
+        });
+    }
+
+    ScratchFolder folder;
+    RecordingWindow window;
+};
+
+struct UnreplaceableTarget {
+    const char* name;
+    Pass pass;
+    const char* target;
+    bool folderInItsPlace;  // else a write-protected file
+    const char* lastLogLine;
+};
+
+class UnreplaceableTargets : public FileTargets,
+                             public testing::WithParamInterface<UnreplaceableTarget> {};
+
+// A target that the final replace could not replace fails where creating the file would have
+// failed: before a line is copied, with the gauge and the log as they are at that step.
+TEST_P(UnreplaceableTargets, FailWhereTheFileIsCreated) {
+    const UnreplaceableTarget& c = GetParam();
+    const auto target = folder / c.target;
+    std::filesystem::remove(target);
+    if (c.folderInItsPlace) {
+        std::filesystem::create_directories(target / "inside");
+    } else {
+        writeFile(target, "protected\r\n");
+        std::filesystem::permissions(target, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+    }
+    EXPECT_EQ(run(c.pass), "File access denied");
+    EXPECT_EQ(window.log.back(), c.lastLogLine);
+    EXPECT_TRUE(window.eventsOfKind("gauge: ").empty());
+    EXPECT_TRUE(window.eventsOfKind("message: ").empty());
+    if (c.folderInItsPlace) {
+        EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+    } else {
+        EXPECT_EQ(readFile(target), "protected\r\n");
+        std::filesystem::permissions(target, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+    EXPECT_EQ(folder.fileNames().size(), c.folderInItsPlace ? 2U : 3U) << "a file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, UnreplaceableTargets,
+    testing::Values(
+        UnreplaceableTarget{"LoadOverAFolder", Pass::Load, "new.txt", true,
+                            "Compressing data and copying to new.txt..."},
+        UnreplaceableTarget{"LoadOverAWriteProtectedFile", Pass::Load, "new.txt", false,
+                            "Compressing data and copying to new.txt..."},
+        UnreplaceableTarget{"ConvertSaveOverAFolder", Pass::ConvertSave, "ridings_data.vtq",
+                            true, "Creating new ridings_data.vtq..."},
+        UnreplaceableTarget{"ConvertSaveOverAWriteProtectedFile", Pass::ConvertSave,
+                            "ridings_data.vtq", false, "Creating new ridings_data.vtq..."}),
+    test_support::CaseName());
+
+#ifndef _WIN32
+
+struct NotAFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+void makePipe(const std::filesystem::path& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+
+void makeSocket(const std::filesystem::path& path) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.native().size(), sizeof address.sun_path);
+    path.native().copy(address.sun_path, path.native().size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(listener);  // the socket file stays
+}
+
+void makeDevice(const std::filesystem::path& path) {
+    std::filesystem::create_symlink("/dev/zero", path);
+}
+
+class NotAFileToRead : public FileTargets, public testing::WithParamInterface<NotAFile> {};
+
+// A pipe, a socket or a device in the place of a file to read is refused at once: the pass
+// neither waits for a writer nor reads without end.
+TEST_P(NotAFileToRead, IsRefusedWithoutWaiting) {
+    std::filesystem::remove(folder / "backup/ridings_data.vtq");
+    GetParam().make(folder / "backup/ridings_data.vtq");
+    EXPECT_EQ(run(Pass::Load), "File access denied");
+    EXPECT_EQ(readFile(folder / "new.txt"), crlfLines({"Liberal", "5", "Green", "3"}));
+
+    std::filesystem::remove(folder / "new.txt");
+    GetParam().make(folder / "new.txt");
+    EXPECT_EQ(run(Pass::Calculate), "File access denied");
+    window.oldShares[0] = window.newShares[0] = "1";
+    EXPECT_EQ(errorMessage([&] { processing::rescaleCounts(window, folder.path(), "."); }),
+              "File access denied");
+    EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileToRead,
+                         testing::Values(NotAFile{"NamedPipe", makePipe},
+                                         NotAFile{"Socket", makeSocket},
+                                         NotAFile{"Device", makeDevice}),
+                         test_support::CaseName());
+
+mode_t permissionBits(const std::filesystem::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// A replaced file keeps what the user set on it: its permission bits and, where the process may
+// give them, its owner and group.
+TEST_F(FileTargets, ReplacedFilesKeepTheirPermissionsAndOwner) {
+    const bool mayGiveAway = ::geteuid() == 0;
+    for (const auto* name : {"new.txt", "ridings_data.vtq"}) {
+        ASSERT_EQ(::chmod((folder / name).c_str(), 0640), 0);
+        if (mayGiveAway) {
+            ASSERT_EQ(::chown((folder / name).c_str(), 4321, 4322), 0);
+        }
+    }
+    ASSERT_EQ(run(Pass::Load), "(no error)");
+    ASSERT_EQ(run(Pass::ConvertSave), "(no error)");
+    for (const auto* name : {"new.txt", "ridings_data.vtq"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(permissionBits(folder / name), 0640U);
+        if (mayGiveAway) {
+            struct stat status {};
+            ::stat((folder / name).c_str(), &status);
+            EXPECT_EQ(status.st_uid, 4321U);
+            EXPECT_EQ(status.st_gid, 4322U);
+        }
+    }
+    EXPECT_EQ(readFile(folder / "ridings_data.vtq"), crlfLines({"Liberal", "4", "Green", "3"}));
+}
+
+#endif
+
+}  // namespace
