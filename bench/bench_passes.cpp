@@ -7,7 +7,8 @@
 // the thirteen given ones, or by default two shares other than the current ones.
 #ifdef _WIN32
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h>  // after windows.h, which it needs
 #else
 #include <sys/resource.h>
 #endif

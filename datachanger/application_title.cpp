@@ -27,9 +27,6 @@ std::string lowered(std::string text) {
 std::string applicationTitle(const std::filesystem::path& executable) {
     const std::u8string stem = executable.stem().u8string();
     const std::string name(stem.begin(), stem.end());
-    if (name.empty()) {
-        return name;
-    }
     const std::size_t first = firstCharacterLength(name);
     return name.substr(0, first) + lowered(name.substr(first));
 }

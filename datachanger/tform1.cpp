@@ -55,8 +55,9 @@ void TForm1::updateTotal(ShareColumn column) {
 }
 
 void TForm1::setDecimalSymbol(std::string_view symbol) {
-    decimalSeparator_ =
-        symbol.empty() ? std::string(".") : std::string(symbol.substr(0, firstCharacterLength(symbol)));
+    decimalSeparator_ = symbol.empty()
+                            ? std::string(".")
+                            : std::string(symbol.substr(0, firstCharacterLength(symbol)));
 }
 
 void TForm1::clearLog() {

@@ -16,8 +16,9 @@ constexpr int kNameAttempts = 100;
 
 std::filesystem::path temporaryName(const std::filesystem::path& target, int attempt) {
     static std::atomic<int> counter{0};
-    std::string name = "." + target.filename().string() + "." + decimalText(SystemCalls::processId()) + "-" +
-                       decimalText(counter++) + "-" + decimalText(attempt) + ".tmp";
+    std::string name = "." + target.filename().string() + "." +
+                       decimalText(SystemCalls::processId()) + "-" + decimalText(counter++) + "-" +
+                       decimalText(attempt) + ".tmp";
     return target.parent_path() / name;
 }
 

@@ -32,8 +32,8 @@ bool folderExists(const std::filesystem::path& path) {
 // Flushes the folder's list of names, so that a rename in it survives a power cut.
 SystemError flushFolder(const std::filesystem::path& file) {
     const auto parent = file.parent_path();
-    const int folder = ::open(parent.empty() ? "." : parent.c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         return lastError();
     }
@@ -73,8 +73,7 @@ SystemError SystemCalls::createNew(const std::filesystem::path& path, FileHandle
     return 0;
 }
 
-SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size,
-                              std::size_t& count) {
+SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) {
     ssize_t result;
     do {
         result = ::read(descriptor(file), buffer, size);

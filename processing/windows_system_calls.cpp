@@ -28,8 +28,8 @@ DWORD chunk(std::size_t size) {
 
 SystemError openFile(const std::filesystem::path& path, DWORD access, DWORD disposition,
                      FileHandle& file) {
-    const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr,
-                                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return lastError();
     }
@@ -57,8 +57,7 @@ SystemError SystemCalls::createNew(const std::filesystem::path& path, FileHandle
     return openFile(path, GENERIC_WRITE, CREATE_NEW, file);
 }
 
-SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size,
-                              std::size_t& count) {
+SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) {
     DWORD done = 0;
     if (!::ReadFile(nativeHandle(file), buffer, chunk(size), &done, nullptr)) {
         return lastError();

@@ -40,8 +40,7 @@ QWidget* addPanel(QWidget* window, const char* name) {
 
 QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     : boxes_(boxes),
-      form_(*this,
-            applicationTitle(QCoreApplication::applicationFilePath().toStdU16String()),
+      form_(*this, applicationTitle(QCoreApplication::applicationFilePath().toStdU16String()),
             std::move(folder)) {
     using namespace form_design;
     setObjectName(latin1(kCaption));

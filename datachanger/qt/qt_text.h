@@ -8,5 +8,5 @@ inline QString fromUtf8(std::string_view text) {
 }
 
 inline QLatin1String latin1(std::string_view text) {
-    return QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+    return {text.data(), static_cast<qsizetype>(text.size())};
 }

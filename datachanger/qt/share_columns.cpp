@@ -36,10 +36,13 @@ ShareColumns::ShareColumns(QWidget* panel) {
         const processing::Party& entry = processing::kRoster[party];
         addLabel(panel, entry.label, fromUtf8(processing::windows1252ToUtf8(entry.key)), 0,
                  captionTop(party));
-        oldFields_[party] = addField(panel, entry.oldShareField, shareField(ShareColumn::Old, party));
-        newFields_[party] = addField(panel, entry.newShareField, shareField(ShareColumn::New, party));
+        oldFields_[party] =
+            addField(panel, entry.oldShareField, shareField(ShareColumn::Old, party));
+        newFields_[party] =
+            addField(panel, entry.newShareField, shareField(ShareColumn::New, party));
     }
-    addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption), 0, captionTop(processing::kPartyCount));
+    addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption), 0,
+             captionTop(processing::kPartyCount));
     oldTotal_ = addField(panel, kOldTotalName, totalField(ShareColumn::Old));
     newTotal_ = addField(panel, kNewTotalName, totalField(ShareColumn::New));
 

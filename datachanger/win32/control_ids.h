@@ -33,14 +33,22 @@ inline constexpr int totalField(processing::ShareColumn column) {
 inline std::string name(int id) {
     using processing::ShareColumn;
     switch (id) {
-        case kButton1: return "Button1";
-        case kButton2: return "Button2";
-        case kButton3: return "Button3";
-        case kMemo1: return "Memo1";
-        case kGauge1: return "Gauge1";
-        case kPanel1: return "Panel1";
-        case kPanel2: return "Panel2";
-        default: break;
+        case kButton1:
+            return "Button1";
+        case kButton2:
+            return "Button2";
+        case kButton3:
+            return "Button3";
+        case kMemo1:
+            return "Memo1";
+        case kGauge1:
+            return "Gauge1";
+        case kPanel1:
+            return "Panel1";
+        case kPanel2:
+            return "Panel2";
+        default:
+            break;
     }
     for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {

@@ -84,9 +84,8 @@ int Win32Form1::textWidth(const std::wstring& text) const {
     return ::MulDiv(size.cx, USER_DEFAULT_SCREEN_DPI, dpi_) + 1;
 }
 
-HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring& text,
-                            DWORD style, DWORD extendedStyle, const form_design::Rect& place,
-                            int id) {
+HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style,
+                            DWORD extendedStyle, const form_design::Rect& place, int id) {
     const HWND control = ::CreateWindowExW(
         extendedStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, scaled(place.left),
         scaled(place.top), scaled(place.width), scaled(place.height), parent,
@@ -99,22 +98,24 @@ HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring
 // with the buttons.
 void Win32Form1::createControls() {
     using namespace form_design;
-    const auto label = [this](HWND parent, int number, std::string_view caption, int left, int top) {
+    const auto label = [this](HWND parent, int number, std::string_view caption, int left,
+                              int top) {
         const std::wstring text = toWide(caption);
         addControl(parent, L"STATIC", text, SS_LEFT | SS_NOPREFIX, 0,
                    Rect{left, top, textWidth(text), kLabelHeight}, control_id::kLabels + number);
     };
     const auto edit = [this](HWND parent, std::string_view text, DWORD style, const Rect& place,
                              int id) {
-        const HWND control =
-            addControl(parent, L"EDIT", toWide(text), WS_TABSTOP | style, WS_EX_CLIENTEDGE, place, id);
+        const HWND control = addControl(parent, L"EDIT", toWide(text), WS_TABSTOP | style,
+                                        WS_EX_CLIENTEDGE, place, id);
         ::SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
         return control;
     };
 
-    memo1_ = edit(handle(), "", ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN |
-                                    WS_VSCROLL | WS_HSCROLL,
-                  Rect{}, control_id::kMemo1);
+    memo1_ = edit(
+        handle(), "",
+        ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL,
+        Rect{}, control_id::kMemo1);
 
     panel1_.emplace(handle(), control_id::kPanel1);
     const HWND panel1 = panel1_->handle();
@@ -137,9 +138,9 @@ void Win32Form1::createControls() {
     const HWND panel2 = panel2_->handle();
     const int buttonIds[] = {control_id::kButton3, control_id::kButton2, control_id::kButton1};
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const HWND button = addControl(panel2, L"BUTTON", toWide(kButtons[i].caption),
-                                       WS_TABSTOP | BS_PUSHBUTTON, 0, kButtons[i].place,
-                                       buttonIds[i]);
+        const HWND button =
+            addControl(panel2, L"BUTTON", toWide(kButtons[i].caption), WS_TABSTOP | BS_PUSHBUTTON,
+                       0, kButtons[i].place, buttonIds[i]);
         ::EnableWindow(button, buttonIds[i] == control_id::kButton1);
     }
     gauge1_ = addControl(panel2, L"STATIC", L"0%", SS_OWNERDRAW, 0, kGauge, control_id::kGauge1);
@@ -178,7 +179,8 @@ LRESULT Win32Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_SETTINGCHANGE:
-            if (lParam != 0 && std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl") {
+            if (lParam != 0 &&
+                std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl") {
                 readDecimalSymbol();
             }
             break;
@@ -197,10 +199,17 @@ void Win32Form1::command(int id, int notification) {
     }
     if (notification == BN_CLICKED) {
         switch (id) {
-            case control_id::kButton1: form_.Button1Click(); return;
-            case control_id::kButton3: form_.Button3Click(); return;
-            case control_id::kButton2: form_.Button2Click(); return;
-            default: return;
+            case control_id::kButton1:
+                form_.Button1Click();
+                return;
+            case control_id::kButton3:
+                form_.Button3Click();
+                return;
+            case control_id::kButton2:
+                form_.Button2Click();
+                return;
+            default:
+                return;
         }
     }
     if (notification == EN_CHANGE) {

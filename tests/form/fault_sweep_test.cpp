@@ -16,7 +16,6 @@
 #include "scratch_files.h"
 #include "tform1.h"
 
-
 using test_support::FailingCall;
 
 namespace {
@@ -126,9 +125,15 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
             scoped.emplace(*calls);
         }
         switch (pass) {
-            case Pass::Load: form.Button1Click(); break;
-            case Pass::Calculate: form.Button3Click(); break;
-            case Pass::ConvertSave: form.Button2Click(); break;
+            case Pass::Load:
+                form.Button1Click();
+                break;
+            case Pass::Calculate:
+                form.Button3Click();
+                break;
+            case Pass::ConvertSave:
+                form.Button2Click();
+                break;
         }
     }
 

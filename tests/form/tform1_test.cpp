@@ -96,8 +96,9 @@ TEST_F(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
     } cases[] = {
         {",", "Ratio 0: 1,2"},
         {"", "Ratio 0: 1.2"},
-        {"\xC2\xB7x", "Ratio 0: 1\xC2\xB7"
-                      "2"},  // a middle dot, two bytes in UTF-8
+        {"\xC2\xB7x",
+         "Ratio 0: 1\xC2\xB7"
+         "2"},  // a middle dot, two bytes in UTF-8
         {".", "Ratio 0: 1.2"},
     };
     for (const auto& c : cases) {

@@ -102,15 +102,16 @@ TEST_P(UnreplaceableTargets, FailWhereTheFileIsCreated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, UnreplaceableTargets,
-    testing::Values(
-        UnreplaceableTarget{"LoadOverAFolder", Pass::Load, "new.txt", true,
-                            "Compressing data and copying to new.txt..."},
-        UnreplaceableTarget{"LoadOverAWriteProtectedFile", Pass::Load, "new.txt", false,
-                            "Compressing data and copying to new.txt..."},
-        UnreplaceableTarget{"ConvertSaveOverAFolder", Pass::ConvertSave, "ridings_data.vtq",
-                            true, "Creating new ridings_data.vtq..."},
-        UnreplaceableTarget{"ConvertSaveOverAWriteProtectedFile", Pass::ConvertSave,
-                            "ridings_data.vtq", false, "Creating new ridings_data.vtq..."}),
+    testing::Values(UnreplaceableTarget{"LoadOverAFolder", Pass::Load, "new.txt", true,
+                                        "Compressing data and copying to new.txt..."},
+                    UnreplaceableTarget{"LoadOverAWriteProtectedFile", Pass::Load, "new.txt", false,
+                                        "Compressing data and copying to new.txt..."},
+                    UnreplaceableTarget{"ConvertSaveOverAFolder", Pass::ConvertSave,
+                                        "ridings_data.vtq", true,
+                                        "Creating new ridings_data.vtq..."},
+                    UnreplaceableTarget{"ConvertSaveOverAWriteProtectedFile", Pass::ConvertSave,
+                                        "ridings_data.vtq", false,
+                                        "Creating new ridings_data.vtq..."}),
     test_support::CaseName());
 
 #ifndef _WIN32

@@ -81,13 +81,18 @@ TEST_P(WriteFaults, LeaveTheTargetWholeAndReportTheError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFaults,
-    testing::Values(
-        WriteFault{"DiskFull", FailingCall::Kind::Write, native_error::kDiskFull, "I/O error 112"},
-        WriteFault{"AccessDenied", FailingCall::Kind::Open, native_error::kAccessDenied, "File access denied"},
-        WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open, native_error::kTooManyOpenFiles, "Too many open files"},
-        WriteFault{"FlushFails", FailingCall::Kind::Flush, native_error::kWriteFault, "I/O error 29"},
-        WriteFault{"CloseFails", FailingCall::Kind::Close, native_error::kWriteFault, "I/O error 29"},
-        WriteFault{"RenameFails", FailingCall::Kind::Replace, native_error::kAccessDenied, "File access denied"}),
+    testing::Values(WriteFault{"DiskFull", FailingCall::Kind::Write, native_error::kDiskFull,
+                               "I/O error 112"},
+                    WriteFault{"AccessDenied", FailingCall::Kind::Open, native_error::kAccessDenied,
+                               "File access denied"},
+                    WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open,
+                               native_error::kTooManyOpenFiles, "Too many open files"},
+                    WriteFault{"FlushFails", FailingCall::Kind::Flush, native_error::kWriteFault,
+                               "I/O error 29"},
+                    WriteFault{"CloseFails", FailingCall::Kind::Close, native_error::kWriteFault,
+                               "I/O error 29"},
+                    WriteFault{"RenameFails", FailingCall::Kind::Replace,
+                               native_error::kAccessDenied, "File access denied"}),
     test_support::CaseName());
 
 TEST(LineWriter, MissingFolderIsInvalidFilename) {

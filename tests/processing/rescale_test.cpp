@@ -165,7 +165,8 @@ TEST(RescaleFaults, DiskFullLeavesTheEarlierFileWhole) {
     writeFile(folder / "new.txt", crlfLines({"Liberal", "10"}));
     writeFile(folder / "ridings_data.vtq", "earlier\r\n");
     RecordingWindow window;
-    test_support::FailingCall calls(test_support::FailingCall::Kind::Write, 1, native_error::kDiskFull);
+    test_support::FailingCall calls(test_support::FailingCall::Kind::Write, 1,
+                                    native_error::kDiskFull);
     processing::ScopedSystemCalls scoped(calls);
     EXPECT_EQ(test_support::errorMessage<processing::EInOutError>(
                   [&] { rescaleCounts(window, folder.path(), "."); }),

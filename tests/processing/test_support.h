@@ -12,9 +12,9 @@
 
 #include "failing_call.h"
 #include "native_errors.h"
-#include "scratch_files.h"
 #include "processing/roster.h"
 #include "processing/window_operations.h"
+#include "scratch_files.h"
 
 namespace test_support {
 

@@ -71,12 +71,12 @@ TEST(WindowsFiles, FileBeingReadCanBeReadButNotWrittenByOthers) {
     ScratchFolder folder;
     writeFile(folder / "new.txt", kSource);
     processing::LineReader reader(folder / "new.txt");
-    EXPECT_TRUE(OtherProgramsHandle(folder / "new.txt", GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE)
-                    .isOpen());
-    EXPECT_FALSE(OtherProgramsHandle(folder / "new.txt", GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE)
-                     .isOpen());
+    EXPECT_TRUE(
+        OtherProgramsHandle(folder / "new.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE)
+            .isOpen());
+    EXPECT_FALSE(
+        OtherProgramsHandle(folder / "new.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE)
+            .isOpen());
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(reader.readLine(), "Liberal");
 }

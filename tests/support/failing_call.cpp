@@ -17,8 +17,7 @@ SystemError FailingCall::createNew(const Path& path, FileHandle& file) {
     return failsNow(Kind::Open) ? error_ : SystemCalls::createNew(path, file);
 }
 
-SystemError FailingCall::read(FileHandle file, void* buffer, std::size_t size,
-                              std::size_t& count) {
+SystemError FailingCall::read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) {
     return failsNow(Kind::Read) ? error_ : SystemCalls::read(file, buffer, size, count);
 }
 

@@ -22,8 +22,7 @@ class FailingCall : public processing::SystemCalls {
     using SystemError = processing::SystemError;
     SystemError openForReading(const Path& path, FileHandle& file) override;
     SystemError createNew(const Path& path, FileHandle& file) override;
-    SystemError read(FileHandle file, void* buffer, std::size_t size,
-                     std::size_t& count) override;
+    SystemError read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) override;
     SystemError write(FileHandle file, const void* buffer, std::size_t size,
                       std::size_t& count) override;
     SystemError rewind(FileHandle file) override;

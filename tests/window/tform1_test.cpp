@@ -313,8 +313,8 @@ void TForm1Test::longFieldKeepsEveryCharacter() {
     edit->setFocus();
     edit->selectAll();
     if (!typedAtTheEnd.isEmpty()) {  // the spaces alone: shown cut after 256 characters
-        boxes_.expect(Kind::Error, "'" + pasted.left(256) + QChar(0x2026) +
-                                       "' is not a valid integer value.");
+        boxes_.expect(Kind::Error,
+                      "'" + pasted.left(256) + QChar(0x2026) + "' is not a valid integer value.");
     }
     QApplication::clipboard()->setText(pasted);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

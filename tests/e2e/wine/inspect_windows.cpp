@@ -16,11 +16,21 @@ std::string jsonString(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': quoted += "\\\""; break;
-            case '\\': quoted += "\\\\"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\t': quoted += "\\t"; break;
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20U) {
                     char escaped[8];
@@ -46,8 +56,8 @@ std::string text(HWND window) {
     std::wstring buffer(length + 1, L'\0');
     DWORD_PTR copied = 0;
     if (!::SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(),
-                               reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG,
-                               kPatience, &copied)) {
+                               reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG, kPatience,
+                               &copied)) {
         return "<busy>";
     }
     buffer.resize(copied);
@@ -71,7 +81,8 @@ std::string place(HWND window) {
 // Whether a static control shows an icon (a message box keeps its icon control even when it has
 // no icon to show).
 bool showsIcon(HWND window) {
-    if (className(window) != "Static" || (::GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+    if (className(window) != "Static" ||
+        (::GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
         return false;
     }
     DWORD_PTR icon = 0;
@@ -82,13 +93,13 @@ bool showsIcon(HWND window) {
 std::string describe(HWND window) {
     const int id = ::GetDlgCtrlID(window);
     return "{\"class\": " + jsonString(className(window)) + ", \"id\": " + std::to_string(id) +
-           ", \"name\": " + jsonString(control_id::name(id)) + ", \"text\": " +
-           jsonString(text(window)) + ", \"enabled\": " +
-           (::IsWindowEnabled(window) ? "true" : "false") + ", \"visible\": " +
-           (::IsWindowVisible(window) ? "true" : "false") + ", \"icon\": " +
-           (showsIcon(window) ? "true" : "false") + ", \"style\": " +
-           std::to_string(::GetWindowLongW(window, GWL_STYLE)) + ", \"place\": " + place(window) +
-           "}";
+           ", \"name\": " + jsonString(control_id::name(id)) +
+           ", \"text\": " + jsonString(text(window)) +
+           ", \"enabled\": " + (::IsWindowEnabled(window) ? "true" : "false") +
+           ", \"visible\": " + (::IsWindowVisible(window) ? "true" : "false") +
+           ", \"icon\": " + (showsIcon(window) ? "true" : "false") +
+           ", \"style\": " + std::to_string(::GetWindowLongW(window, GWL_STYLE)) +
+           ", \"place\": " + place(window) + "}";
 }
 
 BOOL CALLBACK addChild(HWND child, LPARAM list) {
