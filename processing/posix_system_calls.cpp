@@ -29,6 +29,20 @@ bool folderExists(const std::filesystem::path& path) {
     return folder.empty() || std::filesystem::is_directory(folder, ignored);
 }
 
+// Runs a read or a write again while a signal interrupts it; the bytes moved go to `count`.
+template <typename Transfer>
+SystemError transferred(Transfer transfer, std::size_t& count) {
+    ssize_t result;
+    do {
+        result = transfer();
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        return lastError();
+    }
+    count = static_cast<std::size_t>(result);
+    return 0;
+}
+
 // Flushes the folder's list of names, so that a rename in it survives a power cut.
 SystemError flushFolder(const std::filesystem::path& file) {
     const auto parent = file.parent_path();
@@ -73,29 +87,14 @@ SystemError SystemCalls::createNew(const std::filesystem::path& path, FileHandle
     return 0;
 }
 
-SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) {
-    ssize_t result;
-    do {
-        result = ::read(descriptor(file), buffer, size);
-    } while (result < 0 && errno == EINTR);
-    if (result < 0) {
-        return lastError();
-    }
-    count = static_cast<std::size_t>(result);
-    return 0;
+SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size,
+                              std::size_t& count) {
+    return transferred([&] { return ::read(descriptor(file), buffer, size); }, count);
 }
 
 SystemError SystemCalls::write(FileHandle file, const void* buffer, std::size_t size,
                                std::size_t& count) {
-    ssize_t result;
-    do {
-        result = ::write(descriptor(file), buffer, size);
-    } while (result < 0 && errno == EINTR);
-    if (result < 0) {
-        return lastError();
-    }
-    count = static_cast<std::size_t>(result);
-    return 0;
+    return transferred([&] { return ::write(descriptor(file), buffer, size); }, count);
 }
 
 SystemError SystemCalls::rewind(FileHandle file) {
