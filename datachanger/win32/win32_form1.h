@@ -33,15 +33,16 @@ class Win32Form1 final : public NativeWindow, private FormControls {
                     DWORD extendedStyle, const form_design::Rect& place, int id);
     HWND field(processing::ShareColumn column, int party) const;
 
-    // FormControls
+    // FormControls, in the order of the controls' creation: the log, the share fields, the
+    // buttons and the gauge, and the message boxes.
     void clearLog() override;
     void appendLog(std::string_view line) override;
-    void setGaugeVisible(bool visible) override;
-    void paintGauge(int percent) override;
-    void enableButton(processing::Button button) override;
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
+    void enableButton(processing::Button button) override;
+    void setGaugeVisible(bool visible) override;
+    void paintGauge(int percent) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
 
     struct FontDeleter {

@@ -10,12 +10,7 @@
 #include "processing/passes.h"
 #include "test_support.h"
 
-using test_support::crlfLines;
-using test_support::errorMessage;
-using test_support::readFile;
-using test_support::RecordingWindow;
-using test_support::ScratchFolder;
-using test_support::writeFile;
+using namespace test_support;
 
 namespace {
 
