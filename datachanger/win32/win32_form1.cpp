@@ -10,6 +10,7 @@
 #include "gauge_painter.h"
 #include "message_box.h"
 #include "processing/text_encoding.h"
+#include "regional_settings.h"
 #include "wide_text.h"
 
 using processing::ShareColumn;
@@ -60,7 +61,7 @@ Win32Form1::Win32Form1() : form_(*this, applicationTitle(executablePath())) {
            RECT{scaled(place.left), scaled(place.top), scaled(place.left + place.width),
                 scaled(place.top + place.height)},
            nullptr, 0);
-    readDecimalSymbol();
+    form_.setDecimalSymbol(userDecimalSymbol());
 }
 
 Win32Form1::~Win32Form1() {
@@ -179,9 +180,8 @@ LRESULT Win32Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_SETTINGCHANGE:
-            if (lParam != 0 &&
-                std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl") {
-                readDecimalSymbol();
+            if (announcesRegionalChange(message, lParam)) {
+                form_.setDecimalSymbol(userDecimalSymbol());
             }
             break;
         case WM_DESTROY:
@@ -219,13 +219,6 @@ void Win32Form1::command(int id, int notification) {
             }
         }
     }
-}
-
-void Win32Form1::readDecimalSymbol() {
-    wchar_t symbol[LOCALE_NAME_MAX_LENGTH] = {};
-    const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol,
-                                         LOCALE_NAME_MAX_LENGTH);
-    form_.setDecimalSymbol(length > 1 ? toUtf8(std::wstring_view(symbol, length - 1)) : "");
 }
 
 HWND Win32Form1::field(ShareColumn column, int party) const {

@@ -26,7 +26,6 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void createControls();
     void layOut(int clientWidth, int clientHeight);
     void command(int id, int notification);
-    void readDecimalSymbol();
     int scaled(int pixels) const;
     int textWidth(const std::wstring& text) const;
     HWND addControl(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style,
