@@ -90,12 +90,21 @@ SystemError SystemCalls::close(FileHandle file) {
 }
 
 SystemError SystemCalls::checkReplaceable(const std::filesystem::path& target) {
-    // Opening the file for writing, without truncating it, meets whatever the replace would: a
-    // folder or a read-only file (access denied), another program writing it (sharing
-    // violation).
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const SystemError error = lastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+    }
+    // A folder in the file's place, or the file's own read-only attribute (whatever the
+    // caller's privileges would allow).
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return ERROR_ACCESS_DENIED;
+    }
+    // Opening the file for writing, without truncating it, meets what else the replace would:
+    // another program writing it (sharing violation).
     FileHandle opened = kNoFile;
     if (const SystemError error = openFile(target, GENERIC_WRITE, OPEN_EXISTING, opened)) {
-        return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+        return error;
     }
     ::CloseHandle(nativeHandle(opened));
     return 0;
