@@ -137,7 +137,7 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
         }
     }
 
-    const Outcome after{contentOrMissing(workingCopy), contentOrMissing(newDataFile)};
+    Outcome after{contentOrMissing(workingCopy), contentOrMissing(newDataFile)};
     for (const std::string& problem : controls.problems()) {
         ADD_FAILURE() << problem;
     }
