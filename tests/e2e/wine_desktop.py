@@ -36,6 +36,9 @@ class WinePrefix:
         for name in os.listdir(WINE_FONTS):
             shutil.copy(os.path.join(WINE_FONTS, name), fonts)
         self.run("wineserver", "-w", wine=False)
+        # One server for the whole prefix: a program started while the server of the one before
+        # is shutting down could fail to connect.
+        self.run("wineserver", "-p", wine=False)
 
     def run(self, *args, wine=True):
         # No pipes: Wine's services, started by whichever Wine process comes first, would
@@ -83,7 +86,8 @@ class WineProgram:
                 return found[0]
             if self.process.poll() is not None:
                 self.errors.seek(0)
-                raise RuntimeError("the program ended: " + self.errors.read().decode())
+                raise RuntimeError(f"the program ended with exit code {self.process.returncode}: "
+                                   + self.errors.read().decode())
             time.sleep(0.1)
         raise TimeoutError("no such window")
 
