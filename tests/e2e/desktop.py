@@ -67,6 +67,16 @@ class XServer:
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("QT_QPA_PLATFORM", None)
+        self.wait_until_it_answers()
+
+    def wait_until_it_answers(self, timeout=10.0):
+        """Waits until a client can talk to the server, so that no program starts too early."""
+        deadline = time.monotonic() + timeout
+        while self.run("xdotool", "getdisplaygeometry", check=False).returncode != 0:
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.close()
+                raise RuntimeError("Xvfb on " + self.display + " does not answer")
+            time.sleep(0.05)
 
     def run(self, *args, check=True):
         return subprocess.run(args, env=self.env, check=check, capture_output=True, text=True,
