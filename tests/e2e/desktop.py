@@ -56,8 +56,11 @@ class XServer:
     def __init__(self, size="1024x768"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
+            # -noreset: by default the server resets when its last client leaves, and a program
+            # that connects just then (after an xdotool call) is turned away.
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24", "-nolisten",
-             "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
