@@ -1,7 +1,7 @@
 """End-to-end tests of the Windows program under Wine, worked as an operator would.
 
     python3 test_wine_desktop.py --app build-windows/app/datachanger.exe \
-        --inspector build-windows/tests/e2e/inspect_windows.exe --artifacts build-windows/e2e
+        --reader build-windows/tests/e2e/window_reader.exe --artifacts build-windows/e2e
 """
 import argparse
 import os
@@ -14,7 +14,7 @@ import desktop  # noqa: E402
 import wine_desktop  # noqa: E402
 from scenarios import ROOT, DataFolder, Scenarios  # noqa: E402
 
-OPTIONS = argparse.Namespace(app=None, inspector=None, artifacts=None)
+OPTIONS = argparse.Namespace(app=None, reader=None, artifacts=None)
 
 
 class WineTest(DataFolder, unittest.TestCase):
@@ -38,7 +38,7 @@ class WineTest(DataFolder, unittest.TestCase):
         self.artifacts = OPTIONS.artifacts
 
     def start(self):
-        program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.inspector, self.folder,
+        program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
                                            self.prefix, self.x, self.ENV)
         self.addCleanup(program.close)
         return program
@@ -110,10 +110,10 @@ class WineHighDpiTest(WineTest):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
-    parser.add_argument("--inspector", required=True)
+    parser.add_argument("--reader", required=True)
     parser.add_argument("--artifacts", required=True)
     args, rest = parser.parse_known_args()
-    OPTIONS.app, OPTIONS.inspector = os.path.abspath(args.app), os.path.abspath(args.inspector)
+    OPTIONS.app, OPTIONS.reader = os.path.abspath(args.app), os.path.abspath(args.reader)
     OPTIONS.artifacts = os.path.abspath(args.artifacts)
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1

@@ -1,7 +1,7 @@
 """Runs the Windows program under Wine in its own X server and works it as a person would.
 
 Each WinePrefix is a fresh Wine installation in a temporary folder. Controls are found by their
-design names and texts read back with inspect_windows.exe, a helper that runs in the same Wine
+design names and texts read back with window_reader.exe, a helper that runs in the same Wine
 session and asks every window for its text (Wine's message boxes copy nothing on Ctrl+C).
 """
 import json
@@ -53,10 +53,10 @@ class WinePrefix:
 
 
 class WineProgram:
-    """The program started in `folder` in `prefix`; `inspector` is inspect_windows.exe."""
+    """The program started in `folder` in `prefix`; `reader` is window_reader.exe."""
 
-    def __init__(self, executable, inspector, folder, prefix, x_server, env=None):
-        self.prefix, self.x, self.inspector = prefix, x_server, inspector
+    def __init__(self, executable, reader, folder, prefix, x_server, env=None):
+        self.prefix, self.x, self.reader = prefix, x_server, reader
         self.env = dict(prefix.env, **(env or {}))
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([WINE, executable], cwd=folder, env=self.env,
@@ -69,14 +69,18 @@ class WineProgram:
         self.errors.close()
 
     # -- reading the screen ------------------------------------------------------------------
-    def windows(self):
+    def windows(self, attempts=3):
         # The answer comes through a file, not a pipe, for the reason given in WinePrefix.run.
-        with tempfile.TemporaryFile() as answer:
-            subprocess.run([WINE, self.inspector], env=self.env, check=True,
-                           stdin=subprocess.DEVNULL, stdout=answer, stderr=subprocess.DEVNULL,
-                           timeout=60)
-            answer.seek(0)
-            return json.loads(answer.read().decode("utf-8"))
+        # A reader that Wine failed to start is started again.
+        for attempt in range(attempts):
+            with tempfile.TemporaryFile() as answer:
+                done = subprocess.run([WINE, self.reader], env=self.env, stdin=subprocess.DEVNULL,
+                                      stdout=answer, stderr=subprocess.DEVNULL, timeout=60)
+                if done.returncode == 0:
+                    answer.seek(0)
+                    return json.loads(answer.read().decode("utf-8"))
+            time.sleep(0.2)
+        raise RuntimeError(f"window_reader.exe failed {attempts} times")
 
     def wait_for(self, matches, timeout=30.0):
         deadline = time.monotonic() + timeout
