@@ -1,11 +1,7 @@
 #include "test_support.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace test_support {
 
