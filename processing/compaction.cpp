@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "processing/data_format.h"
+#include "processing/line_copier.h"
 #include "processing/line_reader.h"
 #include "processing/line_writer.h"
 #include "processing/passes.h"
@@ -48,26 +49,24 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
     window.clearLog();
     LineReader source(sourceDataFile(folder));
     window.appendLog("Reading ridings_data.vtq...");
-    std::uint64_t lineCount = 0;
-    while (!source.atEnd()) {
-        source.readLine();
-        ++lineCount;
-    }
+    const std::uint64_t lineCount = source.skipAndCountLines();
     window.appendLog("Done.");
 
     window.appendLog("Compressing data and copying to new.txt...");
     source.rewind();
     window.showGauge();
     LineWriter workingCopy(workingCopyFile(folder));
+    LineCopier copier(source, workingCopy);
     GaugeSteps gauge(window, lineCount);
     std::uint64_t linesDone = 0;
-    while (!source.atEnd()) {
-        const std::string_view line = source.readLine();
+    while (!copier.atEnd()) {
+        const std::string_view line = copier.readLine();
         if (!line.empty() && !isCommentLine(line)) {
-            workingCopy.writeLine(line);
+            copier.keep(line);
         }
         gauge.lineDone(++linesDone);
     }
+    copier.finish();
     source.close();
     workingCopy.commit();
     window.hideGauge();

@@ -16,7 +16,8 @@ constexpr char kEndOfData = 26;
 }  // namespace
 
 LineReader::LineReader(std::filesystem::path path)
-    : path_(std::move(path)), buffer_(std::make_unique_for_overwrite<char[]>(kIoBlockSize)) {
+    // Zeroed once, so that the bytes a mask reads past the sentinel are never uninitialised.
+    : path_(std::move(path)), buffer_(std::make_unique<char[]>(kIoBlockSize + kMaskBytes)) {
     if (const SystemError error = SystemCalls::current().openForReading(path_, file_)) {
         throwIoError(error, FileAccess::Reading, path_);
     }
@@ -30,23 +31,30 @@ LineReader::~LineReader() {
 
 bool LineReader::fill() {
     begin_ = end_ = 0;
-    if (dataEnded_) {
-        return false;
+    if (!dataEnded_) {
+        std::size_t count = 0;
+        if (const SystemError error =
+                SystemCalls::current().read(file_, buffer_.get(), kIoBlockSize, count)) {
+            throwIoError(error, FileAccess::Reading, path_);
+        }
+        end_ = count;
+        if (const void* stop = std::memchr(buffer_.get(), kEndOfData, end_)) {
+            end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
+            dataEnded_ = true;
+        }
+        if (count == 0) {
+            dataEnded_ = true;
+        }
     }
-    std::size_t count = 0;
-    if (const SystemError error =
-            SystemCalls::current().read(file_, buffer_.get(), kIoBlockSize, count)) {
-        throwIoError(error, FileAccess::Reading, path_);
-    }
-    end_ = count;
-    if (const void* stop = std::memchr(buffer_.get(), kEndOfData, end_)) {
-        end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
-        dataEnded_ = true;
-    }
-    if (count == 0) {
-        dataEnded_ = true;
-    }
+    buffer_[end_] = '\r';
+    startMaskAtBegin();
     return end_ > 0;
+}
+
+void LineReader::startMaskAtBegin() {
+    maskStart_ = begin_ - begin_ % kMaskBytes;
+    crMask_ = carriageReturnMask(buffer_.get() + maskStart_) >> (begin_ - maskStart_)
+                                                                    << (begin_ - maskStart_);
 }
 
 bool LineReader::atEndOfBlock() {
@@ -55,6 +63,7 @@ bool LineReader::atEndOfBlock() {
             return false;
         }
         ++begin_;
+        startMaskAtBegin();
     }
     skipLf_ = false;
     return true;
@@ -85,6 +94,7 @@ std::string_view LineReader::readLineAcrossBlocks() {
         } else {
             skipLf_ = true;  // the LF, if any, comes with the next block
         }
+        startMaskAtBegin();
         if (!spansBuffers) {
             return {start, length};
         }
@@ -94,6 +104,32 @@ std::string_view LineReader::readLineAcrossBlocks() {
     return longLine_;  // the last line of the file, without a line end
 }
 
+std::uint64_t LineReader::skipAndCountLines() {
+    // Every CR ends one line. Bytes after the last line end make one more line; an LF right
+    // after a CR is part of the line end, also when the two lie in different blocks.
+    std::uint64_t lines = 0;
+    bool unendedLine = false;
+    while (!atEnd()) {
+        const char* start = buffer_.get() + begin_;
+        const std::size_t size = end_ - begin_;
+        const std::uint64_t carriageReturns = countCarriageReturns(start, size);
+        lines += carriageReturns;
+        if (carriageReturns == 0) {
+            unendedLine = true;
+        } else {
+            std::size_t lastCr = size - 1;
+            while (start[lastCr] != '\r') {
+                --lastCr;
+            }
+            const std::size_t after = size - 1 - lastCr;
+            unendedLine = after > (after > 0 && start[lastCr + 1] == '\n' ? 1U : 0U);
+            skipLf_ = after == 0;
+        }
+        begin_ = end_;
+    }
+    return lines + (unendedLine ? 1 : 0);
+}
+
 void LineReader::rewind() {
     if (const SystemError error = SystemCalls::current().rewind(file_)) {
         throwIoError(error, FileAccess::Reading, path_);
@@ -101,6 +137,8 @@ void LineReader::rewind() {
     begin_ = end_ = 0;
     dataEnded_ = false;
     skipLf_ = false;
+    crMask_ = 0;
+    maskStart_ = 0;
 }
 
 void LineReader::close() {

@@ -3,37 +3,15 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "processing/line_ends.h"
 #include "processing/system_calls.h"
 
 namespace processing {
-
-// The first CR in [begin, end), or nullptr. Lines are short (a vote count, a name), so a word at
-// a time inline beats a call to memchr.
-inline const char* findCarriageReturn(const char* begin, const char* end) {
-    static_assert(std::endian::native == std::endian::little,
-                  "the word search reads little-endian");
-    constexpr std::uint64_t kOnes = 0x0101010101010101U;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
-    constexpr std::uint64_t kCarriageReturns = kOnes * '\r';
-    const char* p = begin;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        word ^= kCarriageReturns;  // a CR byte becomes 0
-        // The lowest high bit set marks the first zero byte.
-        const std::uint64_t zeroBytes = (word - kOnes) & ~word & kHighBits;
-        if (zeroBytes != 0) {
-            return p + (__builtin_ctzll(zeroBytes) >> 3);
-        }
-    }
-    return static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-}
 
 // Reads a data file line by line through a large buffer, never holding the whole file.
 //
@@ -52,19 +30,46 @@ class LineReader {
 
     // The next line without its line end. The view stays valid until the next call.
     std::string_view readLine() {
-        // Most lines end, with their line end, inside the buffer.
-        if (hasBufferedBytes() && !skipLf_) {
-            const char* start = buffer_.get() + begin_;
-            const std::size_t available = end_ - begin_;
-            const char* cr = findCarriageReturn(start, start + available);
-            if (cr != nullptr && cr + 1 < start + available) {
-                const auto length = static_cast<std::size_t>(cr - start);
-                begin_ += length + (cr[1] == '\n' ? 2 : 1);
-                return {start, length};
-            }
+        if (const BufferedLine line = readBufferedLine(); line.text.data() != nullptr) {
+            return line.text;
         }
         return readLineAcrossBlocks();
     }
+
+    // A line that lies whole in the buffer, with its line end right after it.
+    struct BufferedLine {
+        std::string_view text;
+        std::string_view withLineEnd;
+    };
+
+    // The next line when it and its line end lie in the buffer, as most lines do; else reads
+    // nothing and returns views without data. Either way it never reads from the file, so the
+    // bytes of earlier lines in the buffer stay where they are.
+    BufferedLine readBufferedLine() {
+        // The first CR at or after begin_ is the lowest bit of the current mask, or of a later
+        // one. The sentinel CR at end_ stops the walk at the end of the buffered bytes.
+        if (hasBufferedBytes() && !skipLf_) {
+            while (crMask_ == 0) {
+                maskStart_ += kMaskBytes;
+                crMask_ = carriageReturnMask(buffer_.get() + maskStart_);
+            }
+            const std::size_t cr = maskStart_ + static_cast<std::size_t>(std::countr_zero(crMask_));
+            if (cr + 1 < end_) {
+                crMask_ &= crMask_ - 1;
+                const char* begin = buffer_.get() + begin_;
+                const std::size_t length = cr - begin_;
+                begin_ = cr + (buffer_[cr + 1] == '\n' ? 2 : 1);
+                return {{begin, length}, {begin, begin_ - (cr - length)}};
+            }
+        }
+        return {};
+    }
+
+    // Whether atEnd() or readLine() may read from the file, which moves the buffer's bytes.
+    bool mayReadFile() const { return !hasBufferedBytes() || skipLf_; }
+
+    // Reads the remaining lines without returning them and says how many there were.
+    std::uint64_t skipAndCountLines();
 
     // Starts reading again at the first byte of the file.
     void rewind();
@@ -77,15 +82,19 @@ class LineReader {
     std::string_view readLineAcrossBlocks();
     bool fill();
     bool hasBufferedBytes() const { return begin_ < end_; }
+    // Points the mask walk at begin_, after begin_ moved other than by readLine's fast path.
+    void startMaskAtBegin();
 
     std::filesystem::path path_;
     FileHandle file_ = kNoFile;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_;  // a block, a sentinel CR and room for a last mask
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    bool dataEnded_ = false;  // the file's end or a Ctrl-Z has been read into the buffer
-    bool skipLf_ = false;     // the last line ended with a CR at the end of the buffer
-    std::string longLine_;    // a line that runs across a buffer boundary
+    std::size_t maskStart_ = 0;  // the 64 bytes crMask_ covers, a multiple of 64
+    std::uint64_t crMask_ = 0;   // the CRs there at or after begin_
+    bool dataEnded_ = false;     // the file's end or a Ctrl-Z has been read into the buffer
+    bool skipLf_ = false;        // the last line ended with a CR at the end of the buffer
+    std::string longLine_;       // a line that runs across a buffer boundary
 };
 
 }  // namespace processing

@@ -24,8 +24,7 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, int att
 
 }  // namespace
 
-LineWriter::LineWriter(std::filesystem::path target)
-    : target_(std::move(target)), buffer_(std::make_unique_for_overwrite<char[]>(kIoBlockSize)) {
+LineWriter::LineWriter(std::filesystem::path target) : target_(std::move(target)) {
     SystemCalls& calls = SystemCalls::current();
     if (const SystemError error = calls.checkReplaceable(target_)) {
         fail(error);
@@ -42,6 +41,8 @@ LineWriter::LineWriter(std::filesystem::path target)
         discard();  // no destructor runs for an object whose constructor throws
         fail(error);
     }
+    thread_ = std::make_unique<WriterThread>(file_);
+    block_ = thread_->freeBlock();
 }
 
 LineWriter::~LineWriter() {
@@ -49,6 +50,7 @@ LineWriter::~LineWriter() {
 }
 
 void LineWriter::discard() {
+    thread_.reset();
     if (file_ != kNoFile) {
         SystemCalls::current().close(std::exchange(file_, kNoFile));
     }
@@ -58,37 +60,41 @@ void LineWriter::discard() {
     }
 }
 
-void LineWriter::writeLineThroughFlush(std::string_view line) {
-    flush();
-    if (line.size() + kLineEnd.size() > kIoBlockSize) {
-        writeAll(line.data(), line.size());
-        line = {};
+void LineWriter::writeLineAcrossBlocks(std::string_view line) {
+    writeAcrossBlocks(line);
+    writeAcrossBlocks(kLineEnd);
+}
+
+void LineWriter::writeAcrossBlocks(std::string_view bytes) {
+    while (bytes.size() > kIoBlockSize - used_) {
+        const std::size_t part = kIoBlockSize - used_;
+        append(bytes.substr(0, part));
+        bytes.remove_prefix(part);
+        queueBlock();
     }
-    append(line);
-    append(kLineEnd);
+    append(bytes);
 }
 
-void LineWriter::flush() {
-    writeAll(buffer_.get(), used_);
-    used_ = 0;
+void LineWriter::queueBlock() {
+    thread_->queue(std::exchange(block_, nullptr), std::exchange(used_, 0));
+    raiseWriteFailure();
+    block_ = thread_->freeBlock();
 }
 
-void LineWriter::writeAll(const char* data, std::size_t size) {
-    while (size > 0) {
-        std::size_t written = 0;
-        if (const SystemError error = SystemCalls::current().write(file_, data, size, written)) {
-            fail(error);
-        }
-        if (written == 0) {
+void LineWriter::raiseWriteFailure() {
+    if (thread_->failed()) {
+        if (thread_->error() == 0) {
             throw EInOutError(io_code::kDiskFull);
         }
-        data += written;
-        size -= written;
+        fail(thread_->error());
     }
 }
 
 void LineWriter::commit() {
-    flush();
+    thread_->queue(std::exchange(block_, nullptr), std::exchange(used_, 0));
+    thread_->finish();
+    raiseWriteFailure();
+    thread_.reset();
     SystemCalls& calls = SystemCalls::current();
     if (const SystemError error = calls.flush(file_)) {
         fail(error);

@@ -8,6 +8,7 @@
 
 #include "processing/io_block.h"
 #include "processing/system_calls.h"
+#include "processing/writer_thread.h"
 
 namespace processing {
 
@@ -16,7 +17,8 @@ namespace processing {
 // The lines go to a temporary file beside the target; commit() puts that file in the target's
 // place in one rename. Until then the target keeps what it held, and a writer destroyed without
 // a commit (a failed pass) removes its temporary file, so a file is either whole or untouched.
-// The new file keeps the permissions of the one it replaces.
+// The new file keeps the permissions of the one it replaces. Full blocks are written by a
+// thread of the writer's own while the caller goes on filling the next one.
 class LineWriter {
   public:
     // Creates the temporary file; throws EInOutError when it cannot, or when the target could
@@ -32,7 +34,16 @@ class LineWriter {
             append(line);
             append(kLineEnd);
         } else {
-            writeLineThroughFlush(line);
+            writeLineAcrossBlocks(line);
+        }
+    }
+
+    // Writes bytes that are already whole lines, each ending with CR LF.
+    void writeLines(std::string_view lines) {
+        if (lines.size() <= kIoBlockSize - used_) {
+            append(lines);
+        } else {
+            writeAcrossBlocks(lines);
         }
     }
 
@@ -43,23 +54,26 @@ class LineWriter {
   private:
     static constexpr std::string_view kLineEnd = "\r\n";
 
-    void writeLineThroughFlush(std::string_view line);
+    void writeLineAcrossBlocks(std::string_view line);
+    void writeAcrossBlocks(std::string_view bytes);
     void append(std::string_view bytes) {
         if (!bytes.empty()) {  // an empty view may hold no pointer, which memcpy must not get
-            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            std::memcpy(block_ + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
         }
     }
-    // Closes and removes the temporary file, if any.
+    // Stops the thread, then closes and removes the temporary file, if any.
     void discard();
-    void flush();
-    void writeAll(const char* data, std::size_t size);
+    // Hands the block to the thread and takes another; throws when a write failed.
+    void queueBlock();
+    void raiseWriteFailure();
     [[noreturn]] void fail(SystemError error);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileHandle file_ = kNoFile;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<WriterThread> thread_;
+    char* block_ = nullptr;
     std::size_t used_ = 0;
 };
 

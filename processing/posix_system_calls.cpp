@@ -87,14 +87,22 @@ SystemError SystemCalls::createNew(const std::filesystem::path& path, FileHandle
     return 0;
 }
 
-SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size,
-                              std::size_t& count) {
+SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) {
     return transferred([&] { return ::read(descriptor(file), buffer, size); }, count);
 }
 
 SystemError SystemCalls::write(FileHandle file, const void* buffer, std::size_t size,
                                std::size_t& count) {
-    return transferred([&] { return ::write(descriptor(file), buffer, size); }, count);
+    const SystemError error =
+        transferred([&] { return ::write(descriptor(file), buffer, size); }, count);
+#ifdef __linux__
+    // Starts writing what is not yet under way to the disk, so that the flush at the end has
+    // little left to wait for. Only a hint: whether it worked is up to the flush to say.
+    if (error == 0) {
+        ::sync_file_range(descriptor(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    return error;
 }
 
 SystemError SystemCalls::rewind(FileHandle file) {

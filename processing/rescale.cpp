@@ -7,6 +7,7 @@
 #include "processing/errors.h"
 #include "processing/general_float.h"
 #include "processing/integer_text.h"
+#include "processing/line_copier.h"
 #include "processing/line_reader.h"
 #include "processing/line_writer.h"
 #include "processing/passes.h"
@@ -57,24 +58,32 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
     window.appendLog("Creating new ridings_data.vtq...");
     LineReader workingCopy(workingCopyFile(folder));
     LineWriter output(newDataFile(folder));
+    LineCopier copier(workingCopy, output);
     std::uint64_t lineNumber = 0;
-    while (!workingCopy.atEnd()) {
-        const std::string_view line = workingCopy.readLine();
+    while (!copier.atEnd()) {
+        const std::string_view line = copier.readLine();
         ++lineNumber;
-        output.writeLine(line);
+        copier.keep(line);
         const auto party = findParty(line);
         if (!party) {
             continue;
         }
-        const std::string_view voteLine = workingCopy.readLine();
+        const std::string_view voteLine = copier.readLine();
         ++lineNumber;
         if (isMarkerLine(voteLine)) {
             // The count after a marker line is read as an ordinary line and kept as it is.
-            output.writeLine(voteLine);
+            copier.keep(voteLine);
             continue;
         }
-        output.writeLine(rescaledCountText(voteCount(voteLine), ratios[*party], lineNumber).view());
+        const std::int32_t count = voteCount(voteLine);
+        const double ratio = ratios[*party];
+        if (ratio == 1.0 && isCanonicalDecimal(voteLine)) {
+            copier.keep(voteLine);  // the count and its text stay as they are
+        } else {
+            copier.replace(rescaledCountText(count, ratio, lineNumber).view());
+        }
     }
+    copier.finish();
     workingCopy.close();
     output.commit();
     window.appendLog("Done.");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -37,7 +39,49 @@ inline constexpr std::array<Party, kPartyCount> kRoster{{
     {"Independent", "Ind", "NInd", "Label13"},
 }};
 
-// The roster position of the party whose key equals the whole line, byte for byte.
-std::optional<int> findParty(std::string_view line);
+namespace roster_detail {
+
+inline constexpr std::size_t kLongestKey = [] {
+    std::size_t longest = 0;
+    for (const Party& party : kRoster) {
+        longest = std::max(longest, party.key.size());
+    }
+    return longest;
+}();
+inline constexpr int kNoParty = -1;
+
+// The one party a line of a given length and first byte can be, or kNoParty: no two keys share
+// both (a roster where two did would not compile).
+inline constexpr auto kCandidates = [] {
+    std::array<std::array<signed char, 256>, kLongestKey + 1> table{};
+    for (auto& byFirstByte : table) {
+        byFirstByte.fill(kNoParty);
+    }
+    for (int index = 0; index < kPartyCount; ++index) {
+        const std::string_view key = kRoster[index].key;
+        signed char& candidate = table[key.size()][static_cast<unsigned char>(key.front())];
+        if (candidate != kNoParty) {
+            throw "two party keys of one length begin with the same byte";
+        }
+        candidate = static_cast<signed char>(index);
+    }
+    return table;
+}();
+
+}  // namespace roster_detail
+
+// The roster position of the party whose key equals the whole line, byte for byte. Every line
+// of a file is looked up, so most lines must fail fast: on their length and first byte.
+inline std::optional<int> findParty(std::string_view line) {
+    using namespace roster_detail;
+    if (line.empty() || line.size() > kLongestKey) {
+        return std::nullopt;
+    }
+    const int candidate = kCandidates[line.size()][static_cast<unsigned char>(line.front())];
+    if (candidate == kNoParty || kRoster[candidate].key != line) {
+        return std::nullopt;
+    }
+    return candidate;
+}
 
 }  // namespace processing

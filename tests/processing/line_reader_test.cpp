@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "processing/errors.h"
+#include "processing/line_ends.h"
 #include "test_support.h"
 
 using processing::EInOutError;
@@ -136,21 +139,58 @@ TEST(LineReader, ReadFailureIsAnIoError) {
 
 namespace {
 
-TEST(LineReader, FindsTheFirstCarriageReturnAtEveryOffset) {
-    for (std::size_t length = 0; length <= 40; ++length) {
-        for (std::size_t position = 0; position <= length; ++position) {
-            std::string bytes(length, '\x8D');  // a byte that differs from CR in one bit only
-            if (position < length) {
-                bytes[position] = '\r';
-                std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(position) + 1, bytes.end(),
-                          '\r');
-            }
-            const char* found =
-                processing::findCarriageReturn(bytes.data(), bytes.data() + bytes.size());
-            const char* expected = position < length ? bytes.data() + position : nullptr;
-            EXPECT_EQ(found, expected) << "length " << length << ", CR at " << position;
+// Bytes that differ from CR in one bit, and the bytes around it, are where a word trick fails.
+std::uint64_t expectedMask(const std::string& bytes) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < processing::kMaskBytes; ++i) {
+        mask |= std::uint64_t{bytes[i] == '\r'} << i;
+    }
+    return mask;
+}
+
+TEST(LineEnds, MasksMarkExactlyTheCarriageReturns) {
+    const std::string fillers = std::string("\x8D\x0C\x0E\x0F\x1D\x4D\xFF\x00\n\x01\x80", 11);
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(processing::kMaskBytes, ' ');
+        for (char& byte : bytes) {
+            const auto pick = random() % (fillers.size() + 3);
+            byte = pick < fillers.size() ? fillers[pick] : '\r';
         }
+        EXPECT_EQ(processing::carriageReturnMask(bytes.data()), expectedMask(bytes)) << round;
+        EXPECT_EQ(processing::carriageReturnMaskPortable(bytes.data()), expectedMask(bytes))
+            << round;
     }
 }
+
+class LineCounts : public testing::TestWithParam<LineCase> {};
+
+// Load counts the source's lines without reading them one by one; the count must be the number
+// of lines read.
+TEST_P(LineCounts, CountsTheLinesThatAreRead) {
+    ScratchFolder folder;
+    writeFile(folder / "data", GetParam().bytes);
+    LineReader reader(folder / "data");
+    EXPECT_EQ(reader.skipAndCountLines(), GetParam().lines.size());
+    EXPECT_TRUE(reader.atEnd());
+    reader.rewind();
+    EXPECT_EQ(reader.readLine(), GetParam().lines.empty() ? "" : GetParam().lines.front());
+}
+
+const std::string kBlock(1U << 20U, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, LineCounts,
+    testing::Values(
+        LineCase{"Empty", "", {}}, LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        LineCase{"CrAlone", "a\rb\r", {"a", "b"}}, LineCase{"LfAlone", "a\nb\n", {"a\nb\n"}},
+        LineCase{"TwoCrs", "a\r\rb", {"a", "", "b"}},
+        LineCase{"LfAfterCrLf", "a\r\n\n", {"a", "\n"}}, LineCase{"OnlyALineEnd", "\r\n", {""}},
+        LineCase{"OnlyAnLf", "\n", {"\n"}}, LineCase{"CtrlZ", "a\r\nb\x1A\r\n\r\n", {"a", "b"}},
+        LineCase{"CrLfAcrossBlocks", kBlock.substr(1) + "\r\nb", {kBlock.substr(1), "b"}},
+        LineCase{"CrEndsTheBlockLfAlone", kBlock.substr(1) + "\r\n", {kBlock.substr(1)}},
+        LineCase{"CrEndsTheBlockThenALine", kBlock.substr(1) + "\rb", {kBlock.substr(1), "b"}},
+        LineCase{"LineAcrossBlocks", "a\r\n" + kBlock + "b", {"a", kBlock + "b"}}),
+    test_support::CaseName());
 
 }  // namespace
