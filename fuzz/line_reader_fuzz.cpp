@@ -1,5 +1,5 @@
 // The streaming line reader reads every byte sequence as the plain reading in memory does, also
-// after starting again from the top.
+// after starting again from the top, and counts as many lines as it reads.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         reader.rewind();
+    }
+    if (reader.skipAndCountLines() != expected.size() || !reader.atEnd()) {
+        std::abort();
     }
     reader.close();
     return 0;

@@ -1,5 +1,6 @@
 #include "processing/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -31,20 +32,23 @@ LineReader::~LineReader() {
 
 bool LineReader::fill() {
     begin_ = end_ = 0;
-    if (!dataEnded_) {
+    blockStart_ = nextRead_;
+    const std::uint64_t wanted = std::min<std::uint64_t>(kIoBlockSize, stop_ - nextRead_);
+    if (!dataEnded_ && wanted > 0) {
         std::size_t count = 0;
-        if (const SystemError error =
-                SystemCalls::current().read(file_, buffer_.get(), kIoBlockSize, count)) {
+        if (const SystemError error = SystemCalls::current().read(
+                file_, buffer_.get(), static_cast<std::size_t>(wanted), count)) {
             throwIoError(error, FileAccess::Reading, path_);
         }
+        nextRead_ += count;
         end_ = count;
         if (const void* stop = std::memchr(buffer_.get(), kEndOfData, end_)) {
             end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
-            dataEnded_ = true;
+            dataEnded_ = endOfDataMark_ = true;
         }
-        if (count == 0) {
-            dataEnded_ = true;
-        }
+    }
+    if (end_ == 0) {
+        dataEnded_ = true;
     }
     buffer_[end_] = '\r';
     startMaskAtBegin();
@@ -130,15 +134,29 @@ std::uint64_t LineReader::skipAndCountLines() {
     return lines + (unendedLine ? 1 : 0);
 }
 
-void LineReader::rewind() {
-    if (const SystemError error = SystemCalls::current().rewind(file_)) {
+void LineReader::startAt(std::uint64_t offset) {
+    if (const SystemError error = SystemCalls::current().seek(file_, offset)) {
         throwIoError(error, FileAccess::Reading, path_);
     }
     begin_ = end_ = 0;
-    dataEnded_ = false;
+    blockStart_ = nextRead_ = offset;
+    dataEnded_ = endOfDataMark_ = false;
     skipLf_ = false;
     crMask_ = 0;
     maskStart_ = 0;
+}
+
+std::uint64_t LineReader::fileSize() {
+    std::uint64_t bytes = 0;
+    if (const SystemError error = SystemCalls::current().size(file_, bytes)) {
+        throwIoError(error, FileAccess::Reading, path_);
+    }
+    return bytes;
+}
+
+std::uint64_t LineReader::position() {
+    atEnd();  // takes in an LF left over from the last line end
+    return blockStart_ + begin_;
 }
 
 void LineReader::close() {

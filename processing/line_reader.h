@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,22 @@ class LineReader {
     std::uint64_t skipAndCountLines();
 
     // Starts reading again at the first byte of the file.
-    void rewind();
+    void rewind() { startAt(0); }
+
+    // Starts reading at byte `offset` of the file, as though the file began there.
+    void startAt(std::uint64_t offset);
+
+    // Makes the data end at byte `offset` of the file, as though the file ended there.
+    void stopAt(std::uint64_t offset) { stop_ = offset; }
+
+    // The file's size in bytes.
+    std::uint64_t fileSize();
+
+    // The offset in the file of the next line to be read.
+    std::uint64_t position();
+
+    // Whether the data ended at a Ctrl-Z rather than at the end of the file or at stopAt().
+    bool endedAtEndOfDataMark() const { return endOfDataMark_; }
 
     // Closes the file; throws EInOutError when closing fails.
     void close();
@@ -90,11 +106,15 @@ class LineReader {
     std::unique_ptr<char[]> buffer_;  // a block, a sentinel CR and room for a last mask
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::size_t maskStart_ = 0;  // the 64 bytes crMask_ covers, a multiple of 64
-    std::uint64_t crMask_ = 0;   // the CRs there at or after begin_
-    bool dataEnded_ = false;     // the file's end or a Ctrl-Z has been read into the buffer
-    bool skipLf_ = false;        // the last line ended with a CR at the end of the buffer
-    std::string longLine_;       // a line that runs across a buffer boundary
+    std::size_t maskStart_ = 0;     // the 64 bytes crMask_ covers, a multiple of 64
+    std::uint64_t crMask_ = 0;      // the CRs there at or after begin_
+    std::uint64_t blockStart_ = 0;  // the offset in the file of the buffer's first byte
+    std::uint64_t nextRead_ = 0;    // the offset in the file of the next byte to read
+    std::uint64_t stop_ = std::numeric_limits<std::uint64_t>::max();
+    bool dataEnded_ = false;  // the file's end, stop_ or a Ctrl-Z has been read into the buffer
+    bool endOfDataMark_ = false;
+    bool skipLf_ = false;   // the last line ended with a CR at the end of the buffer
+    std::string longLine_;  // a line that runs across a buffer boundary
 };
 
 }  // namespace processing

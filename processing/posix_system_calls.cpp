@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 
 #include "processing/errors.h"
@@ -105,8 +106,20 @@ SystemError SystemCalls::write(FileHandle file, const void* buffer, std::size_t 
     return error;
 }
 
-SystemError SystemCalls::rewind(FileHandle file) {
-    return ::lseek(descriptor(file), 0, SEEK_SET) < 0 ? lastError() : 0;
+SystemError SystemCalls::seek(FileHandle file, std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        return EINVAL;
+    }
+    return ::lseek(descriptor(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::size(FileHandle file, std::uint64_t& bytes) {
+    struct stat status {};
+    if (::fstat(descriptor(file), &status) != 0) {
+        return lastError();
+    }
+    bytes = static_cast<std::uint64_t>(status.st_size);
+    return 0;
 }
 
 SystemError SystemCalls::flush(FileHandle file) {

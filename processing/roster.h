@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -59,6 +61,9 @@ inline constexpr auto kCandidates = [] {
     }
     for (int index = 0; index < kPartyCount; ++index) {
         const std::string_view key = kRoster[index].key;
+        if (key.size() < 4 || key.size() > 24) {
+            throw "a party key outside the lengths equalKeyBytes compares";
+        }
         signed char& candidate = table[key.size()][static_cast<unsigned char>(key.front())];
         if (candidate != kNoParty) {
             throw "two party keys of one length begin with the same byte";
@@ -67,6 +72,26 @@ inline constexpr auto kCandidates = [] {
     }
     return table;
 }();
+
+// Whether the n bytes at `a` and `b` are equal, for n from 4 to 24, with a few overlapping
+// fixed-size loads in place of a call to memcmp.
+inline bool equalKeyBytes(const char* a, const char* b, std::size_t n) {
+    const auto load8 = [](const char* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    };
+    const auto load4 = [](const char* p) {
+        std::uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    };
+    if (n < 8) {
+        return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    }
+    return load8(a) == load8(b) && load8(a + n - 8) == load8(b + n - 8) &&
+           (n <= 16 || load8(a + 8) == load8(b + 8));
+}
 
 }  // namespace roster_detail
 
@@ -78,7 +103,8 @@ inline std::optional<int> findParty(std::string_view line) {
         return std::nullopt;
     }
     const int candidate = kCandidates[line.size()][static_cast<unsigned char>(line.front())];
-    if (candidate == kNoParty || kRoster[candidate].key != line) {
+    if (candidate == kNoParty ||
+        !equalKeyBytes(kRoster[candidate].key.data(), line.data(), line.size())) {
         return std::nullopt;
     }
     return candidate;

@@ -29,7 +29,10 @@ class SystemCalls {
     virtual SystemError read(FileHandle file, void* buffer, std::size_t size, std::size_t& count);
     virtual SystemError write(FileHandle file, const void* buffer, std::size_t size,
                               std::size_t& count);
-    virtual SystemError rewind(FileHandle file);
+    // Moves the position of the next read to `offset` bytes from the start.
+    virtual SystemError seek(FileHandle file, std::uint64_t offset);
+    // The file's size in bytes.
+    virtual SystemError size(FileHandle file, std::uint64_t& bytes);
     // Flushes what was written to the disk.
     virtual SystemError flush(FileHandle file);
     virtual SystemError close(FileHandle file);

@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "processing/data_format.h"
 #include "processing/errors.h"
 #include "processing/integer_text.h"
+#include "processing/io_block.h"
 #include "processing/line_reader.h"
 #include "processing/passes.h"
 #include "processing/roster.h"
@@ -29,21 +34,98 @@ PartySums sumPartyVotes(LineReader& workingCopy) {
         if (isMarkerLine(voteLine)) {
             voteLine = workingCopy.readLine();
         }
-        const std::int32_t count = voteCount(voteLine);
-        if (count > 0 && __builtin_add_overflow(sums[*party], count, &sums[*party])) {
+        // Counts of 0 or less add nothing; adding 0 spares a branch the processor cannot guess.
+        const std::int32_t positive = std::max(voteCount(voteLine), 0);
+        if (__builtin_add_overflow(sums[*party], positive, &sums[*party])) {
             throw EOverflow();
         }
     }
     return sums;
 }
 
+PartySums added(const PartySums& first, const PartySums& second) {
+    PartySums sums{};
+    for (int party = 0; party < kPartyCount; ++party) {
+        if (__builtin_add_overflow(first[party], second[party], &sums[party])) {
+            throw EOverflow();
+        }
+    }
+    return sums;
+}
+
+// Below this size a second thread costs more than it saves.
+constexpr std::uint64_t kSplitFrom = 2 * kIoBlockSize;
+// How far past the middle to look for a place to split before giving up.
+constexpr int kSplitSearchLines = 10000;
+
+// A line start at or after `middle` where reading may begin afresh: neither of the two lines
+// before it names a party, so it cannot be the marker or vote line of a block. Leaves `reader`
+// there. None when the data ends first (a Ctrl-Z there included) or no such place comes soon.
+std::optional<std::uint64_t> findSplit(LineReader& reader, std::uint64_t middle) {
+    reader.startAt(middle);
+    reader.readLine();               // the rest of the line the middle falls in
+    bool previousNamesParty = true;  // not known: take the worse case
+    for (int line = 0; line < kSplitSearchLines && !reader.atEnd(); ++line) {
+        const bool namesParty = findParty(reader.readLine()).has_value();
+        if (!namesParty && !previousNamesParty) {
+            return reader.position();
+        }
+        previousNamesParty = namesParty;
+    }
+    return std::nullopt;
+}
+
+// The party sums of the whole working copy, which `first` has open. A large file is summed in two
+// halves at once, one on a thread of its own; the result, and the error when the file holds one,
+// are those of one reading from start to end: the first half's error comes first, and a Ctrl-Z in
+// the first half ends the data, so that nothing of the second half counts.
+PartySums sumWorkingCopy(LineReader& first, const std::filesystem::path& file) {
+    const std::uint64_t size = first.fileSize();
+    if (size >= kSplitFrom) {
+        LineReader second(file);
+        if (const auto split = findSplit(second, size / 2)) {
+            first.stopAt(*split);
+            PartySums secondSums{};
+            std::exception_ptr secondError;
+            std::thread helper([&] {
+                try {
+                    secondSums = sumPartyVotes(second);
+                } catch (...) {
+                    secondError = std::current_exception();
+                }
+            });
+            PartySums firstSums{};
+            try {
+                firstSums = sumPartyVotes(first);
+            } catch (...) {
+                helper.join();
+                throw;
+            }
+            helper.join();
+            first.close();
+            second.close();
+            if (first.endedAtEndOfDataMark()) {
+                return firstSums;
+            }
+            if (secondError) {
+                std::rethrow_exception(secondError);
+            }
+            return added(firstSums, secondSums);
+        }
+        second.close();
+    }
+    const PartySums sums = sumPartyVotes(first);
+    first.close();
+    return sums;
+}
+
 }  // namespace
 
 void tallyShares(WindowOperations& window, const std::filesystem::path& folder) {
-    LineReader workingCopy(workingCopyFile(folder));
+    const std::filesystem::path file = workingCopyFile(folder);
+    LineReader workingCopy(file);
     window.appendLog("Calculating party totals...");
-    const PartySums sums = sumPartyVotes(workingCopy);
-    workingCopy.close();
+    const PartySums sums = sumWorkingCopy(workingCopy, file);
     window.appendLog("Done.");
 
     window.appendLog("Calculating votes per 10,000...");

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdint>
+#include <limits>
 
 #include "processing/file_errors.h"
 #include "processing/system_calls.h"
@@ -76,9 +78,22 @@ SystemError SystemCalls::write(FileHandle file, const void* buffer, std::size_t 
     return 0;
 }
 
-SystemError SystemCalls::rewind(FileHandle file) {
-    const LARGE_INTEGER start{};
-    return ::SetFilePointerEx(nativeHandle(file), start, nullptr, FILE_BEGIN) ? 0 : lastError();
+SystemError SystemCalls::seek(FileHandle file, std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
+        return ERROR_NEGATIVE_SEEK;
+    }
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(nativeHandle(file), position, nullptr, FILE_BEGIN) ? 0 : lastError();
+}
+
+SystemError SystemCalls::size(FileHandle file, std::uint64_t& bytes) {
+    LARGE_INTEGER fileSize{};
+    if (!::GetFileSizeEx(nativeHandle(file), &fileSize)) {
+        return lastError();
+    }
+    bytes = static_cast<std::uint64_t>(fileSize.QuadPart);
+    return 0;
 }
 
 SystemError SystemCalls::flush(FileHandle file) {

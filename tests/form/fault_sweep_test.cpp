@@ -1,4 +1,4 @@
-// Makes every open, read, write, rewind, flush, close, check and replace of each pass fail in
+// Makes every open, read, write, seek, size, flush, close, check and replace of each pass fail in
 // turn, one at a time, and checks what the operator is left with: the right error box, the
 // buttons as a failed pass leaves them, no file left open, no temporary file left behind, the
 // source untouched, and every file either as it was before the pass or complete and right.
@@ -38,7 +38,8 @@ const Fault kFaults[] = {
     {"OpenShared", FailingCall::Kind::Open, kSharingViolation, "I/O error 32."},
     {"Read", FailingCall::Kind::Read, kReadFault, "I/O error 30."},
     {"Write", FailingCall::Kind::Write, kDiskFull, "I/O error 112."},
-    {"Rewind", FailingCall::Kind::Rewind, kReadFault, "I/O error 30."},
+    {"Seek", FailingCall::Kind::Seek, kReadFault, "I/O error 30."},
+    {"Size", FailingCall::Kind::Size, kReadFault, "I/O error 30."},
     {"Flush", FailingCall::Kind::Flush, kWriteFault, "I/O error 29."},
     {"Close", FailingCall::Kind::Close, kDiskFull, "I/O error 112."},
     {"Check", FailingCall::Kind::Check, kAccessDenied, "File access denied."},

@@ -61,8 +61,19 @@ TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
         {"400", "100", "-10", "-2"},   // negative counts are rescaled too
         {"0", "5", "7", "35"},         // old share below 1: the new share is the ratio
         {"100", "0", "7", "0"},
-        {"300", "300", "0042", "42"},  // ratio 1 writes the count in plain decimal
-        {"0", "0", "7", "7"},          // a share left at 0 keeps the counts
+        // Ratio 1 keeps a count written in plain decimal and rewrites any other form of it.
+        {"300", "300", "0042", "42"},
+        {"300", "300", "+42", "42"},
+        {"300", "300", "  42", "42"},
+        {"300", "300", "$2A", "42"},
+        {"300", "300", "0x0", "0"},
+        {"300", "300", "-0", "0"},
+        {"300", "300", "0", "0"},
+        {"300", "300", "-17", "-17"},
+        {"300", "300", "2147483647", "2147483647"},
+        {"300", "300", "-2147483648", "-2147483648"},
+        {"300", "300", "123456789", "123456789"},
+        {"0", "0", "7", "7"},  // a share left at 0 keeps the counts
         {"1", "2147483647", "1", "2147483647"},
     };
     for (const auto& c : cases) {
@@ -86,6 +97,12 @@ TEST_F(Rescale, CopiesEverythingElseLineForLine) {
                          "b\xE9"
                          "cois",
                          "8"}));
+}
+
+TEST_F(Rescale, EveryLineOfTheNewFileEndsWithCrLf) {
+    // A working copy edited by hand may end its lines otherwise; an LF alone is part of a line.
+    EXPECT_EQ(rescaled("10001\rLiberal\r\n7\rGreen\n\r\n5", "100", "100"),
+              crlfLines({"10001", "Liberal", "7", "Green\n", "5"}));
 }
 
 TEST_F(Rescale, TwoMarkerLinesAreCopiedWithoutError) {

@@ -156,3 +156,50 @@ TEST(TallySteps, MissingWorkingCopyIsFileNotFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files of a few megabytes are summed in two halves at once. Wherever the middle of the file
+// falls, in or around a block, every block must count once, as in one reading from the start.
+TEST(TallyInHalves, EveryBlockCountsOnceWhereverTheMiddleFalls) {
+    constexpr int kBlocks = 60000;  // two runs of blocks of over 1 MiB each
+    const std::string before = repeated("Riding\r\nMarijuana\r\n1\r\n", kBlocks);
+    const std::string after = repeated("Riding\r\nCommunist\r\n1\r\n", kBlocks);
+    const std::string middle = "Conservative\r\n/marker\r\n" + std::to_string(2 * kBlocks) + "\r\n";
+    for (std::size_t padding = 0; padding <= 2 * middle.size() + 4; ++padding) {
+        ScratchFolder folder;
+        writeFile(folder / "new.txt", std::string(padding, '.') + "\r\n" + before + middle + after);
+        RecordingWindow window;
+        tallyShares(window, folder.path());
+        EXPECT_EQ(window.oldShares, sharesOf({{1, "5000"}, {5, "2500"}, {10, "2500"}}))
+            << "padding " << padding;
+    }
+}
+
+TEST(TallyInHalves, WithNoPlaceToSplitTheFileIsReadInOne) {
+    // Back-to-back blocks: no two lines in a row without a party name.
+    const std::string workingCopy =
+        repeated("Liberal\r\n1\r\nGreen\r\n/m\r\n3\r\n", 80000) + "Liberal\r\n3\r\n";
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", workingCopy);
+    RecordingWindow window;
+    tallyShares(window, folder.path());
+    EXPECT_EQ(window.oldShares, sharesOf({{0, "2500"}, {4, "7500"}}));
+}
+
+const std::string kHalf = repeated("Riding\r\nLiberal\r\n7\r\n", 70000);
+const std::string kZeroHalf = repeated("Riding\r\nLiberal\r\n0\r\n", 70000);
+
+INSTANTIATE_TEST_SUITE_P(
+    InHalves, TallyFailures,
+    testing::Values(TallyFailure{"TheFirstHalfsErrorComesFirst",
+                                 kHalf + "Green\r\nfirst\r\n" + kHalf + "Green\r\nsecond\r\n",
+                                 "'first' is not a valid integer value", kStoppedWhileCounting},
+                    TallyFailure{"AnErrorInTheSecondHalf", kHalf + kHalf + "Green\r\nsecond\r\n",
+                                 "'second' is not a valid integer value", kStoppedWhileCounting},
+                    TallyFailure{"CtrlZInTheFirstHalfEndsTheData",
+                                 kZeroHalf + "\x1A" + kHalf + "Green\r\nsecond\r\n",
+                                 "Invalid floating point operation", kStoppedWhileDividing}),
+    test_support::CaseName());
+
+}  // namespace

@@ -26,8 +26,12 @@ SystemError FailingCall::write(FileHandle file, const void* buffer, std::size_t 
     return failsNow(Kind::Write) ? error_ : SystemCalls::write(file, buffer, size, count);
 }
 
-SystemError FailingCall::rewind(FileHandle file) {
-    return failsNow(Kind::Rewind) ? error_ : SystemCalls::rewind(file);
+SystemError FailingCall::seek(FileHandle file, std::uint64_t offset) {
+    return failsNow(Kind::Seek) ? error_ : SystemCalls::seek(file, offset);
+}
+
+SystemError FailingCall::size(FileHandle file, std::uint64_t& bytes) {
+    return failsNow(Kind::Size) ? error_ : SystemCalls::size(file, bytes);
 }
 
 SystemError FailingCall::flush(FileHandle file) {

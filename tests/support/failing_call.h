@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 
 #include "processing/system_calls.h"
@@ -11,8 +12,8 @@ namespace test_support {
 // error number on Windows). With `nth` 0 none fails, and the calls are only counted.
 class FailingCall : public processing::SystemCalls {
   public:
-    enum class Kind { Open, Read, Write, Rewind, Flush, Close, Check, Attributes, Replace };
-    static constexpr int kKinds = 9;
+    enum class Kind { Open, Read, Write, Seek, Size, Flush, Close, Check, Attributes, Replace };
+    static constexpr int kKinds = 10;
 
     FailingCall(Kind kind, int nth, processing::SystemError error)
         : kind_(kind), nth_(nth), error_(error) {}
@@ -25,7 +26,8 @@ class FailingCall : public processing::SystemCalls {
     SystemError read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) override;
     SystemError write(FileHandle file, const void* buffer, std::size_t size,
                       std::size_t& count) override;
-    SystemError rewind(FileHandle file) override;
+    SystemError seek(FileHandle file, std::uint64_t offset) override;
+    SystemError size(FileHandle file, std::uint64_t& bytes) override;
     SystemError flush(FileHandle file) override;
     SystemError close(FileHandle file) override;
     SystemError checkReplaceable(const Path& target) override;
@@ -40,7 +42,7 @@ class FailingCall : public processing::SystemCalls {
     Kind kind_;
     int nth_;
     SystemError error_;
-    std::array<int, kKinds> counts_{};
+    std::array<std::atomic<int>, kKinds> counts_{};  // a pass may call from two threads
 };
 
 }  // namespace test_support
