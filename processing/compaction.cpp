@@ -6,6 +6,7 @@
 #include "processing/line_reader.h"
 #include "processing/line_writer.h"
 #include "processing/passes.h"
+#include "processing/plain_lines.h"
 #include "processing/rounding.h"
 
 namespace processing {
@@ -18,6 +19,13 @@ class GaugeSteps {
   public:
     GaugeSteps(WindowOperations& window, std::uint64_t lineCount)
         : window_(window), lineCount_(lineCount) {}
+
+    // The same for a run of lines, setting every value lineDone() would have set on the way.
+    void linesDone(std::uint64_t linesDone) {
+        while (nextCheck_ <= linesDone) {
+            lineDone(nextCheck_);
+        }
+    }
 
     void lineDone(std::uint64_t linesDone) {
         if (linesDone < nextCheck_) {
@@ -39,7 +47,7 @@ class GaugeSteps {
   private:
     WindowOperations& window_;
     std::uint64_t lineCount_;
-    std::uint64_t nextCheck_ = 0;
+    std::uint64_t nextCheck_ = 1;  // the first line is line 1
     int shown_ = -1;
 };
 
@@ -60,6 +68,17 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
     GaugeSteps gauge(window, lineCount);
     std::uint64_t linesDone = 0;
     while (!copier.atEnd()) {
+        // Most lines are plain, kept as they are: take all that follow at once.
+        const std::string_view buffered = source.bufferedBytes();
+        if (const LineRun run = plainLines(buffered.data(), buffered.size()); run.bytes > 0) {
+            copier.keepLines(buffered.substr(0, run.bytes));
+            source.skipBuffered(run.bytes);
+            linesDone += run.lines;
+            gauge.linesDone(linesDone);
+            continue;
+        }
+        // Then one line that is not: empty, a comment, one that begins with "/", one that ends
+        // otherwise than with CR LF, or one that runs on past the buffer.
         const std::string_view line = copier.readLine();
         if (!line.empty() && !isCommentLine(line)) {
             copier.keep(line);

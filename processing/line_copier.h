@@ -48,6 +48,16 @@ class LineCopier {
         }
     }
 
+    // Writes whole lines, each ending with CR LF, that the caller took from the reader's
+    // bufferedBytes() and skipped.
+    void keepLines(std::string_view lines) {
+        if (lines.data() != run_.data() + run_.size()) {
+            writeRun();
+            run_ = {lines.data(), 0};
+        }
+        run_ = {run_.data(), run_.size() + lines.size()};
+    }
+
     // Writes `text` in the place of the line just read.
     void replace(std::string_view text) {
         writeRun();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,17 +16,19 @@ namespace processing {
 // the set bits of one mask finds every line end of those 64 bytes in a few instructions each.
 inline constexpr std::size_t kMaskBytes = 64;
 
-// The mask of the 64 bytes at `p`, eight bytes at a time with plain integer arithmetic.
-inline std::uint64_t carriageReturnMaskPortable(const char* p) {
+// The mask of the bytes equal to `byte` among the 64 at `p`, eight bytes at a time with plain
+// integer arithmetic.
+inline std::uint64_t byteMaskPortable(const char* p, char byte) {
     static_assert(std::endian::native == std::endian::little, "bit i is byte i of the word");
+    constexpr std::uint64_t kOnes = 0x0101010101010101U;
     constexpr std::uint64_t kLow7Bits = 0x7F7F7F7F7F7F7F7FU;
-    constexpr std::uint64_t kCarriageReturns = 0x0D0D0D0D0D0D0D0DU;
     constexpr std::uint64_t kGatherHighBits = 0x0102040810204080U;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
     std::uint64_t mask = 0;
     for (std::size_t offset = 0; offset < kMaskBytes; offset += 8) {
         std::uint64_t word;
         std::memcpy(&word, p + offset, sizeof word);
-        word ^= kCarriageReturns;  // a CR byte becomes 0
+        word ^= pattern;  // the bytes sought become 0
         // Exactly the zero bytes get their high bit set (no borrow runs between bytes).
         const std::uint64_t zeroBytes = ~(((word & kLow7Bits) + kLow7Bits) | word | kLow7Bits);
         // Gathers the eight high bits into the top byte, byte 0's bit lowest.
@@ -34,36 +37,70 @@ inline std::uint64_t carriageReturnMaskPortable(const char* p) {
     return mask;
 }
 
-inline std::uint64_t carriageReturnMask(const char* p) {
+inline std::uint64_t byteMask(const char* p, char byte) {
 #ifdef __SSE2__
-    const __m128i carriageReturns = _mm_set1_epi8('\r');
+    const __m128i pattern = _mm_set1_epi8(byte);
     std::uint64_t mask = 0;
     for (std::size_t offset = 0; offset < kMaskBytes; offset += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
         const auto bits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturns)));
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
         mask |= std::uint64_t{bits} << offset;
     }
     return mask;
 #else
-    return carriageReturnMaskPortable(p);
+    return byteMaskPortable(p, byte);
 #endif
 }
 
-// The number of CR bytes in [begin, begin + size); reads up to 63 bytes past the end, which the
-// caller's buffer must hold.
-inline std::uint64_t countCarriageReturns(const char* begin, std::size_t size) {
+inline std::uint64_t carriageReturnMask(const char* p) {
+    return byteMask(p, '\r');
+}
+
+// The number of CR bytes in [begin, begin + size), 64 at a time with plain integer arithmetic.
+// Reads up to 63 bytes past the end, which the caller's buffer must hold.
+inline std::uint64_t countCarriageReturnsPortable(const char* begin, std::size_t size) {
     std::uint64_t count = 0;
     std::size_t offset = 0;
     for (; size - offset >= kMaskBytes; offset += kMaskBytes) {
-        count += static_cast<std::uint64_t>(std::popcount(carriageReturnMask(begin + offset)));
+        count += static_cast<std::uint64_t>(std::popcount(byteMaskPortable(begin + offset, '\r')));
     }
     if (offset < size) {
         const std::uint64_t inside = (std::uint64_t{1} << (size - offset)) - 1;
-        count +=
-            static_cast<std::uint64_t>(std::popcount(carriageReturnMask(begin + offset) & inside));
+        count += static_cast<std::uint64_t>(
+            std::popcount(byteMaskPortable(begin + offset, '\r') & inside));
     }
     return count;
+}
+
+// The same; with SSE2 it reads nothing past the end.
+inline std::uint64_t countCarriageReturns(const char* begin, std::size_t size) {
+#ifdef __SSE2__
+    // Each compare gives -1 in the bytes that are CRs: subtracting it counts them in 16 byte
+    // lanes, which are added up before any can pass 255.
+    const __m128i carriageReturns = _mm_set1_epi8('\r');
+    constexpr std::size_t kLaneLimit = 255 * 16;
+    std::uint64_t count = 0;
+    std::size_t offset = 0;
+    while (size - offset >= 16) {
+        const std::size_t stretchEnd =
+            offset + std::min(kLaneLimit, (size - offset) & ~std::size_t{15});
+        __m128i lanes = _mm_setzero_si128();
+        for (; offset < stretchEnd; offset += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + offset));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, carriageReturns));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    }
+    for (; offset < size; ++offset) {
+        count += begin[offset] == '\r' ? 1U : 0U;
+    }
+    return count;
+#else
+    return countCarriageReturnsPortable(begin, size);
+#endif
 }
 
 }  // namespace processing

@@ -66,6 +66,22 @@ class LineReader {
         return {};
     }
 
+    // The buffered bytes not read yet, for a pass to scan in place; empty when the next byte
+    // may be the LF of the last line's end. At least 63 readable bytes follow the view.
+    std::string_view bufferedBytes() const {
+        if (skipLf_) {
+            return {};
+        }
+        return {buffer_.get() + begin_, end_ - begin_};
+    }
+
+    // Moves past the first `count` bytes of bufferedBytes(), which must end just after a line
+    // end.
+    void skipBuffered(std::size_t count) {
+        begin_ += count;
+        startMaskAtBegin();
+    }
+
     // Whether atEnd() or readLine() may read from the file, which moves the buffer's bytes.
     bool mayReadFile() const { return !hasBufferedBytes() || skipLf_; }
 

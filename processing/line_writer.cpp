@@ -41,6 +41,7 @@ LineWriter::LineWriter(std::filesystem::path target) : target_(std::move(target)
         discard();  // no destructor runs for an object whose constructor throws
         fail(error);
     }
+    calls.dropCachedContents(target_);
     thread_ = std::make_unique<WriterThread>(file_);
     block_ = thread_->freeBlock();
 }

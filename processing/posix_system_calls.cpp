@@ -159,6 +159,22 @@ SystemError SystemCalls::keepAttributes(const std::filesystem::path& target, Fil
     return ::fchmod(descriptor(file), status.st_mode & 07777) != 0 ? lastError() : 0;
 }
 
+void SystemCalls::dropCachedContents(const std::filesystem::path& target) {
+#ifdef POSIX_FADV_DONTNEED
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    }
+    ::close(fd);
+#else
+    static_cast<void>(target);
+#endif
+}
+
 SystemError SystemCalls::replace(const std::filesystem::path& from,
                                  const std::filesystem::path& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {

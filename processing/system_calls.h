@@ -43,6 +43,10 @@ class SystemCalls {
     virtual SystemError checkReplaceable(const std::filesystem::path& target);
     // Gives `file` the permissions (and, where allowed, the owner) of `target`, if it exists.
     virtual SystemError keepAttributes(const std::filesystem::path& target, FileHandle file);
+    // Lets the system forget the cached contents of `target`, which is about to be replaced, so
+    // that its memory serves the new file at once rather than when the old one goes. Only a
+    // hint: nothing fails when it cannot be given.
+    virtual void dropCachedContents(const std::filesystem::path& target);
     // Puts `from` in the place of `to` in one step, durably: once it returns, the new file
     // survives a power cut.
     virtual SystemError replace(const std::filesystem::path& from, const std::filesystem::path& to);

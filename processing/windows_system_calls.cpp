@@ -132,6 +132,10 @@ SystemError SystemCalls::keepAttributes(const std::filesystem::path& /*target*/,
     return 0;
 }
 
+void SystemCalls::dropCachedContents(const std::filesystem::path& /*target*/) {
+    // Windows has no such hint for a file's cached contents.
+}
+
 SystemError SystemCalls::replace(const std::filesystem::path& from,
                                  const std::filesystem::path& to) {
     return ::MoveFileExW(from.c_str(), to.c_str(),

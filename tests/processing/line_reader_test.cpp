@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -139,17 +140,18 @@ TEST(LineReader, ReadFailureIsAnIoError) {
 
 namespace {
 
-// Bytes that differ from CR in one bit, and the bytes around it, are where a word trick fails.
-std::uint64_t expectedMask(const std::string& bytes) {
+// Bytes that differ from the one sought in one bit, and the bytes around it, are where a word
+// trick fails.
+std::uint64_t expectedMask(const std::string& bytes, char byte) {
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < processing::kMaskBytes; ++i) {
-        mask |= std::uint64_t{bytes[i] == '\r'} << i;
+        mask |= std::uint64_t{bytes[i] == byte} << i;
     }
     return mask;
 }
 
-TEST(LineEnds, MasksMarkExactlyTheCarriageReturns) {
-    const std::string fillers = std::string("\x8D\x0C\x0E\x0F\x1D\x4D\xFF\x00\n\x01\x80", 11);
+TEST(LineEnds, MasksMarkExactlyTheBytesSought) {
+    const std::string fillers = std::string("\x8D\x0C\x0E\x0F\x1D\x4D\xFF\x00\n\x01\x80/.\xAF", 14);
     std::mt19937 random(7);
     for (int round = 0; round < 2000; ++round) {
         std::string bytes(processing::kMaskBytes, ' ');
@@ -157,9 +159,33 @@ TEST(LineEnds, MasksMarkExactlyTheCarriageReturns) {
             const auto pick = random() % (fillers.size() + 3);
             byte = pick < fillers.size() ? fillers[pick] : '\r';
         }
-        EXPECT_EQ(processing::carriageReturnMask(bytes.data()), expectedMask(bytes)) << round;
-        EXPECT_EQ(processing::carriageReturnMaskPortable(bytes.data()), expectedMask(bytes))
-            << round;
+        for (const char sought : {'\r', '\n', '/'}) {
+            EXPECT_EQ(processing::byteMask(bytes.data(), sought), expectedMask(bytes, sought))
+                << round;
+            EXPECT_EQ(processing::byteMaskPortable(bytes.data(), sought),
+                      expectedMask(bytes, sought))
+                << round;
+        }
+    }
+}
+
+TEST(LineEnds, CountsEveryCarriageReturn) {
+    // Runs of CRs long enough to fill a byte counter many times over, at every alignment.
+    std::string bytes(20000 + processing::kMaskBytes, '\r');
+    for (std::size_t i = 0; i < bytes.size(); i += 7) {
+        bytes[i] = '\n';
+    }
+    for (const std::size_t start : {0U, 1U, 15U, 33U}) {
+        for (const std::size_t size : {0U, 1U, 16U, 63U, 64U, 4080U, 4097U, 20000U - 33U}) {
+            const auto expected =
+                std::count(bytes.begin() + start, bytes.begin() + start + size, '\r');
+            EXPECT_EQ(processing::countCarriageReturns(bytes.data() + start, size),
+                      static_cast<std::uint64_t>(expected))
+                << size << " bytes from " << start;
+            EXPECT_EQ(processing::countCarriageReturnsPortable(bytes.data() + start, size),
+                      static_cast<std::uint64_t>(expected))
+                << size << " bytes from " << start;
+        }
     }
 }
 
