@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -54,6 +56,50 @@ inline bool isCanonicalDecimal(std::string_view text) {
         }
     }
     return true;
+}
+
+// A vote line's value, and whether its text is written as decimalText() writes that value.
+struct VoteCount {
+    std::int32_t value;
+    bool canonical;
+};
+
+// The value of up to eight plain digits at `p`, read as one word: no branch depends on the
+// digits, so that lines of random lengths cost no mispredicted branches. Reads eight bytes at
+// `p` whatever the length. None when a byte is not a digit or there are no digits.
+inline std::optional<std::int32_t> eightDigitsValue(const char* p, std::size_t length) {
+    static_assert(std::endian::native == std::endian::little, "byte 0 is the first digit");
+    constexpr std::uint64_t kOnes = 0x0101010101010101U;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t inside =
+        length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+    // A digit's high nibble is 3, and stays 3 when 6 is added to it.
+    const bool digits =
+        length > 0 && ((((word & (kOnes * 0xF0)) ^ (kOnes * 0x30)) |
+                        (((word + kOnes * 0x06) & (kOnes * 0xF0)) ^ (kOnes * 0x30))) &
+                       inside) == 0;
+    if (!digits) {
+        return std::nullopt;
+    }
+    // The digit values, moved up so that the leading places hold zeros and the last digit is
+    // byte 7; then pairs, fours and the eight are combined with three multiplications.
+    std::uint64_t value = ((word - kOnes * 0x30) & inside) << (8 * (8 - length));
+    value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFU;
+    value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFU;
+    value = (value * 10000 + (value >> 32)) & 0xFFFFFFFFU;
+    return static_cast<std::int32_t>(value);
+}
+
+// The value of a vote line in a buffer that holds at least seven more bytes after it, and
+// whether its text is canonical; throws EConvertError as voteCount() does.
+inline VoteCount bufferedVoteCount(std::string_view line) {
+    if (line.size() <= 8) {
+        if (const auto value = eightDigitsValue(line.data(), line.size())) {
+            return {*value, line.size() == 1 || line.front() != '0'};
+        }
+    }
+    return {anyVoteCount(line), isCanonicalDecimal(line)};
 }
 
 // "-" for a negative value, then the decimal digits: no leading zeros, grouping or fill.

@@ -57,6 +57,36 @@ inline std::uint64_t carriageReturnMask(const char* p) {
     return byteMask(p, '\r');
 }
 
+// The positions of the CRs in [p, p + size), in order, found 64 bytes at a time. Reads up to 63
+// bytes past the end, which the caller's buffer must hold.
+class CarriageReturnWalk {
+  public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    CarriageReturnWalk(const char* p, std::size_t size)
+        : p_(p), size_(size), mask_(size > 0 ? carriageReturnMask(p) : 0) {}
+
+    // The next CR's offset from p, or kNone when there is none before the end.
+    std::size_t next() {
+        while (mask_ == 0) {
+            base_ += kMaskBytes;
+            if (base_ >= size_) {
+                return kNone;
+            }
+            mask_ = carriageReturnMask(p_ + base_);
+        }
+        const std::size_t position = base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+        mask_ &= mask_ - 1;
+        return position < size_ ? position : kNone;
+    }
+
+  private:
+    const char* p_;
+    std::size_t size_;
+    std::size_t base_ = 0;
+    std::uint64_t mask_;
+};
+
 // The number of CR bytes in [begin, begin + size), 64 at a time with plain integer arithmetic.
 // Reads up to 63 bytes past the end, which the caller's buffer must hold.
 inline std::uint64_t countCarriageReturnsPortable(const char* begin, std::size_t size) {

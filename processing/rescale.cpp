@@ -8,6 +8,7 @@
 #include "processing/general_float.h"
 #include "processing/integer_text.h"
 #include "processing/line_copier.h"
+#include "processing/line_ends.h"
 #include "processing/line_reader.h"
 #include "processing/line_writer.h"
 #include "processing/passes.h"
@@ -43,6 +44,57 @@ DecimalText rescaledCountText(std::int32_t count, double ratio, std::uint64_t li
     return DecimalText(rescaled);
 }
 
+// The end of the line whose CR is at `cr`, just after its LF, when the line is whole in the
+// buffered bytes and ends with CR LF; else kNone.
+std::size_t crLfLineEnd(std::string_view bytes, std::size_t cr) {
+    return cr != CarriageReturnWalk::kNone && cr + 1 < bytes.size() && bytes[cr + 1] == '\n'
+               ? cr + 2
+               : CarriageReturnWalk::kNone;
+}
+
+// Rescales straight from the reader's buffered bytes as many lines and whole party blocks as
+// end with CR LF there, and returns how many bytes it took, up to a line start. The bytes of
+// lines that stay as they were go to the copier as runs; a vote line whose text changes goes as
+// its new text. Whatever it leaves (a line ending otherwise, one that runs past the buffer)
+// is for the caller to read line by line.
+std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, LineCopier& copier,
+                            std::uint64_t& lineNumber) {
+    CarriageReturnWalk carriageReturns(bytes.data(), bytes.size());
+    std::size_t start = 0;      // of the next line
+    std::size_t unwritten = 0;  // the start of the bytes taken but not given to the copier yet
+    for (;;) {
+        const std::size_t lineEnd = crLfLineEnd(bytes, carriageReturns.next());
+        if (lineEnd == CarriageReturnWalk::kNone) {
+            break;
+        }
+        const auto party = findParty(bytes.substr(start, lineEnd - 2 - start));
+        if (!party) {
+            ++lineNumber;
+            start = lineEnd;
+            continue;
+        }
+        const std::size_t voteEnd = crLfLineEnd(bytes, carriageReturns.next());
+        if (voteEnd == CarriageReturnWalk::kNone) {
+            break;  // the caller reads the whole block
+        }
+        const std::string_view voteLine = bytes.substr(lineEnd, voteEnd - 2 - lineEnd);
+        lineNumber += 2;
+        if (!isMarkerLine(voteLine)) {
+            const VoteCount count = bufferedVoteCount(voteLine);
+            const double ratio = ratios[*party];
+            if (ratio != 1.0 || !count.canonical) {
+                copier.keepLines(bytes.substr(unwritten, lineEnd - unwritten));
+                copier.replace(rescaledCountText(count.value, ratio, lineNumber).view());
+                unwritten = voteEnd;
+            }
+        }
+        // The count after a marker line is read as an ordinary line and kept as it is.
+        start = voteEnd;
+    }
+    copier.keepLines(bytes.substr(unwritten, start - unwritten));
+    return start;
+}
+
 }  // namespace
 
 void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
@@ -61,6 +113,12 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
     LineCopier copier(workingCopy, output);
     std::uint64_t lineNumber = 0;
     while (!copier.atEnd()) {
+        if (const std::size_t taken =
+                rescaleBuffered(workingCopy.bufferedBytes(), ratios, copier, lineNumber);
+            taken > 0) {
+            workingCopy.skipBuffered(taken);
+            continue;
+        }
         const std::string_view line = copier.readLine();
         ++lineNumber;
         copier.keep(line);

@@ -96,6 +96,47 @@ TEST_F(Compaction, SetsTheGaugeOnlyWhenItsValueChanges) {
     EXPECT_EQ(gauge.back(), "gauge: 100");
 }
 
+// The values a gauge set after every line would show, each once.
+Lines gaugeValuesLineByLine(int lineCount) {
+    Lines values;
+    int shown = -1;
+    for (int done = 1; done <= lineCount; ++done) {
+        const int quotient = done * 100 / lineCount;
+        const int twiceRemainder = 2 * (done * 100 % lineCount);
+        const int percent =
+            quotient +
+            (twiceRemainder > lineCount || (twiceRemainder == lineCount && quotient % 2 == 1) ? 1
+                                                                                              : 0);
+        if (percent != shown) {
+            values.push_back("gauge: " + std::to_string(percent));
+            shown = percent;
+        }
+    }
+    return values;
+}
+
+TEST_F(Compaction, RunsOfLinesMoveTheGaugeAsLineByLine) {
+    // Plain lines are taken in runs; the gauge must still show every value in turn.
+    const char* const kinds[] = {"plain line", "", "// comment", "/marker", "x\ry"};
+    for (const int lineCount : {1, 3, 8, 99, 100, 101, 199, 201, 1234, 7777}) {
+        std::string source;
+        int lines = 0;
+        for (int i = 0; lines < lineCount; ++i) {
+            const std::string kind = kinds[i % 7 < 5 ? 0 : (i / 7) % 5];
+            if (kind == "x\ry" && lines + 2 > lineCount) {
+                continue;
+            }
+            source += kind + "\r\n";
+            lines += kind == "x\ry" ? 2 : 1;
+        }
+        RecordingWindow lineWindow;
+        writeSource(source);
+        compactSource(lineWindow, folder.path());
+        EXPECT_EQ(lineWindow.eventsOfKind("gauge: "), gaugeValuesLineByLine(lineCount))
+            << lineCount << " lines";
+    }
+}
+
 TEST_F(Compaction, EmptySourceGivesAnEmptyWorkingCopy) {
     writeSource("");
     compactSource(window, folder.path());

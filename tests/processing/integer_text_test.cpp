@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "processing/errors.h"
@@ -86,6 +88,53 @@ TEST(IntegerText, DecimalTextHasNoFill) {
     EXPECT_EQ(processing::decimalText(161), "161");
     EXPECT_EQ(processing::decimalText(-2147483648LL), "-2147483648");
     EXPECT_EQ(processing::decimalText(4000000000LL), "4000000000");
+}
+
+}  // namespace
+
+namespace {
+
+// Up to eight bytes near the digits ('/' and ':' lie just outside them, 0xF9 to 0xFF carry when
+// 6 is added), followed by digits that must not count.
+TEST(IntegerText, EightDigitsAtOnceReadAsTheSyntaxDoes) {
+    const std::string alphabet = std::string("0123456789/:+- \x00\xF9\xFA\xFF\x30\x39\x3A\x2F", 18);
+    std::mt19937 random(3);
+    for (int round = 0; round < 200000; ++round) {
+        const std::size_t length = random() % 9;
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += random() % 4 != 0 ? static_cast<char>('0' + random() % 10)
+                                      : alphabet[random() % alphabet.size()];
+        }
+        const bool allDigits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        const std::string buffer = text + "99999999";
+        const auto value = processing::eightDigitsValue(buffer.data(), text.size());
+        ASSERT_EQ(value, allDigits ? parseInteger(text) : std::nullopt)
+            << testing::PrintToString(text);
+        if (allDigits) {
+            const processing::VoteCount count =
+                processing::bufferedVoteCount({buffer.data(), length});
+            EXPECT_EQ(count.canonical, processing::decimalText(*value) == text) << text;
+        }
+    }
+}
+
+TEST(IntegerText, BufferedVoteCountsOfOtherFormsMatchTheSyntax) {
+    for (const std::string text :
+         {"  42", "+42", "$2A", "-0", "-17", "123456789", "2147483647", "-2147483648", "0x0"}) {
+        const std::string buffer = text + "99999999";
+        const processing::VoteCount count =
+            processing::bufferedVoteCount({buffer.data(), text.size()});
+        EXPECT_EQ(count.value, parseInteger(text)) << text;
+        EXPECT_EQ(count.canonical, processing::decimalText(count.value) == text) << text;
+    }
+    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>([] {
+                  const std::string buffer = "12 99999999";
+                  processing::bufferedVoteCount({buffer.data(), 3});
+              }),
+              "'12 ' is not a valid integer value");
 }
 
 }  // namespace
