@@ -16,15 +16,15 @@ constexpr char kEndOfData = 26;
 
 }  // namespace
 
-LineReader::LineReader(std::filesystem::path path, Reading reading)
-    : path_(std::move(path)), reading_(reading), buffer_(noBlockYet_) {
+LineReader::LineReader(std::filesystem::path path)
+    // Zeroed once, so that the bytes a mask reads past the sentinel are never uninitialised.
+    : path_(std::move(path)), buffer_(std::make_unique<char[]>(kIoBlockSize + kMaskBytes)) {
     if (const SystemError error = SystemCalls::current().openForReading(path_, file_)) {
         throwIoError(error, FileAccess::Reading, path_);
     }
 }
 
 LineReader::~LineReader() {
-    blockReader_.reset();  // before the file it reads is closed
     if (file_ != kNoFile) {
         SystemCalls::current().close(file_);
     }
@@ -33,20 +33,19 @@ LineReader::~LineReader() {
 bool LineReader::fill() {
     begin_ = end_ = 0;
     blockStart_ = nextRead_;
-    if (!dataEnded_) {
-        if (!blockReader_) {
-            blockReader_ = std::make_unique<BlockReader>(file_, nextRead_, stop_, reading_);
+    const std::uint64_t wanted = std::min<std::uint64_t>(kIoBlockSize, stop_ - nextRead_);
+    if (!dataEnded_ && wanted > 0) {
+        std::size_t count = 0;
+        if (const SystemError error = SystemCalls::current().read(
+                file_, buffer_.get(), static_cast<std::size_t>(wanted), count)) {
+            throwIoError(error, FileAccess::Reading, path_);
         }
-        const BlockReader::Block block = blockReader_->next();
-        buffer_ = block.data;
-        if (block.error != 0) {
-            dataEnded_ = true;  // a second look must not wait for a block that will never come
-            throwIoError(block.error, FileAccess::Reading, path_);
+        nextRead_ += count;
+        end_ = count;
+        if (const void* stop = std::memchr(buffer_.get(), kEndOfData, end_)) {
+            end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
+            dataEnded_ = endOfDataMark_ = true;
         }
-        end_ = block.size;
-        nextRead_ += block.bytesRead;
-        dataEnded_ = block.last;
-        endOfDataMark_ = block.endOfDataMark;
     }
     if (end_ == 0) {
         dataEnded_ = true;
@@ -58,8 +57,8 @@ bool LineReader::fill() {
 
 void LineReader::startMaskAtBegin() {
     maskStart_ = begin_ - begin_ % kMaskBytes;
-    crMask_ = carriageReturnMask(buffer_ + maskStart_) >> (begin_ - maskStart_)
-                                                              << (begin_ - maskStart_);
+    crMask_ = carriageReturnMask(buffer_.get() + maskStart_) >> (begin_ - maskStart_)
+                                                                    << (begin_ - maskStart_);
 }
 
 bool LineReader::atEndOfBlock() {
@@ -81,7 +80,7 @@ std::string_view LineReader::readLineAcrossBlocks() {
     bool spansBuffers = false;
     longLine_.clear();
     while (hasBufferedBytes() || fill()) {
-        const char* start = buffer_ + begin_;
+        const char* start = buffer_.get() + begin_;
         const std::size_t available = end_ - begin_;
         const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
         if (cr == nullptr) {
@@ -115,7 +114,7 @@ std::uint64_t LineReader::skipAndCountLines() {
     std::uint64_t lines = 0;
     bool unendedLine = false;
     while (!atEnd()) {
-        const char* start = buffer_ + begin_;
+        const char* start = buffer_.get() + begin_;
         const std::size_t size = end_ - begin_;
         const std::uint64_t carriageReturns = countCarriageReturns(start, size);
         lines += carriageReturns;
@@ -136,8 +135,6 @@ std::uint64_t LineReader::skipAndCountLines() {
 }
 
 void LineReader::startAt(std::uint64_t offset) {
-    blockReader_.reset();
-    buffer_ = noBlockYet_;
     if (const SystemError error = SystemCalls::current().seek(file_, offset)) {
         throwIoError(error, FileAccess::Reading, path_);
     }
@@ -166,7 +163,6 @@ void LineReader::close() {
     if (file_ == kNoFile) {
         return;
     }
-    blockReader_.reset();
     if (const SystemError error = SystemCalls::current().close(std::exchange(file_, kNoFile))) {
         throwIoError(error, FileAccess::Reading, path_);
     }

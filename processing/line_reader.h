@@ -9,24 +9,20 @@
 #include <string>
 #include <string_view>
 
-#include "processing/block_reader.h"
 #include "processing/line_ends.h"
 #include "processing/system_calls.h"
 
 namespace processing {
 
-// Reads a data file line by line through a large buffer, never holding the whole file. Unless
-// told otherwise, the blocks are read a little ahead on a thread of the reader's own.
+// Reads a data file line by line through a large buffer, never holding the whole file.
 //
 // A line ends at CR; an LF right after that CR belongs to the line end, while an LF anywhere
 // else is an ordinary byte. Byte 26 (Ctrl-Z) ends the data. A line end at the very end of the
 // file adds no empty line, and reading at the end yields an empty line.
 class LineReader {
   public:
-    using Reading = BlockReader::Reading;
-
     // Opens the file for reading; throws EInOutError when it cannot.
-    explicit LineReader(std::filesystem::path path, Reading reading = Reading::Ahead);
+    explicit LineReader(std::filesystem::path path);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -56,12 +52,12 @@ class LineReader {
         if (hasBufferedBytes() && !skipLf_) {
             while (crMask_ == 0) {
                 maskStart_ += kMaskBytes;
-                crMask_ = carriageReturnMask(buffer_ + maskStart_);
+                crMask_ = carriageReturnMask(buffer_.get() + maskStart_);
             }
             const std::size_t cr = maskStart_ + static_cast<std::size_t>(std::countr_zero(crMask_));
             if (cr + 1 < end_) {
                 crMask_ &= crMask_ - 1;
-                const char* begin = buffer_ + begin_;
+                const char* begin = buffer_.get() + begin_;
                 const std::size_t length = cr - begin_;
                 begin_ = cr + (buffer_[cr + 1] == '\n' ? 2 : 1);
                 return {{begin, length}, {begin, begin_ - (cr - length)}};
@@ -76,7 +72,7 @@ class LineReader {
         if (skipLf_) {
             return {};
         }
-        return {buffer_ + begin_, end_ - begin_};
+        return {buffer_.get() + begin_, end_ - begin_};
     }
 
     // Moves past the first `count` bytes of bufferedBytes(), which must end just after a line
@@ -98,8 +94,7 @@ class LineReader {
     // Starts reading at byte `offset` of the file, as though the file began there.
     void startAt(std::uint64_t offset);
 
-    // Makes the data end at byte `offset` of the file, as though the file ended there. Only
-    // before the first line is read.
+    // Makes the data end at byte `offset` of the file, as though the file ended there.
     void stopAt(std::uint64_t offset) { stop_ = offset; }
 
     // The file's size in bytes.
@@ -124,12 +119,7 @@ class LineReader {
 
     std::filesystem::path path_;
     FileHandle file_ = kNoFile;
-    Reading reading_;
-    std::unique_ptr<BlockReader> blockReader_;  // from the first read after opening or a seek
-    // The block being read: its bytes, a sentinel CR and room for a last mask. Before the first
-    // block, an empty block of the reader's own.
-    char* buffer_;
-    char noBlockYet_[kMaskBytes] = {};
+    std::unique_ptr<char[]> buffer_;  // a block, a sentinel CR and room for a last mask
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::size_t maskStart_ = 0;     // the 64 bytes crMask_ covers, a multiple of 64

@@ -82,7 +82,7 @@ std::optional<std::uint64_t> findSplit(LineReader& reader, std::uint64_t middle)
 PartySums sumWorkingCopy(LineReader& first, const std::filesystem::path& file) {
     const std::uint64_t size = first.fileSize();
     if (size >= kSplitFrom) {
-        LineReader second(file, LineReader::Reading::OnDemand);
+        LineReader second(file);
         if (const auto split = findSplit(second, size / 2)) {
             first.stopAt(*split);
             PartySums secondSums{};
@@ -123,8 +123,7 @@ PartySums sumWorkingCopy(LineReader& first, const std::filesystem::path& file) {
 
 void tallyShares(WindowOperations& window, const std::filesystem::path& folder) {
     const std::filesystem::path file = workingCopyFile(folder);
-    // Both halves of a large file keep a processor busy; they read on demand.
-    LineReader workingCopy(file, LineReader::Reading::OnDemand);
+    LineReader workingCopy(file);
     window.appendLog("Calculating party totals...");
     const PartySums sums = sumWorkingCopy(workingCopy, file);
     window.appendLog("Done.");
