@@ -109,7 +109,7 @@ inline std::uint64_t countCarriageReturns(const char* begin, std::size_t size) {
     // Each compare gives -1 in the bytes that are CRs: subtracting it counts them in 16 byte
     // lanes, which are added up before any can pass 255.
     const __m128i carriageReturns = _mm_set1_epi8('\r');
-    constexpr std::size_t kLaneLimit = 255 * 16;
+    constexpr std::size_t kLaneLimit = std::size_t{255} * 16;
     std::uint64_t count = 0;
     std::size_t offset = 0;
     while (size - offset >= 16) {

@@ -39,7 +39,7 @@ inline LineRun plainLines(const char* p, std::size_t size) {
         }
         const bool lineFeedAfter = remaining > kMaskBytes && chunk[kMaskBytes] == '\n';
         const std::uint64_t lineEnds =
-            carriageReturns & ((lineFeeds >> 1) | (std::uint64_t{lineFeedAfter} << 63));
+            carriageReturns & ((lineFeeds >> 1) | ((lineFeedAfter ? std::uint64_t{1} : 0U) << 63));
         starts |= lineEnds << 2;
         const std::uint64_t loneCarriageReturns = carriageReturns & ~lineEnds;
         const std::uint64_t badStarts = starts & (special | ~inside);

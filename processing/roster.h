@@ -50,12 +50,12 @@ inline constexpr std::size_t kLongestKey = [] {
     }
     return longest;
 }();
-inline constexpr int kNoParty = -1;
+inline constexpr std::uint8_t kNoParty = 0xFF;
 
 // The one party a line of a given length and first byte can be, or kNoParty: no two keys share
 // both (a roster where two did would not compile).
 inline constexpr auto kCandidates = [] {
-    std::array<std::array<signed char, 256>, kLongestKey + 1> table{};
+    std::array<std::array<std::uint8_t, 256>, kLongestKey + 1> table{};
     for (auto& byFirstByte : table) {
         byFirstByte.fill(kNoParty);
     }
@@ -64,11 +64,11 @@ inline constexpr auto kCandidates = [] {
         if (key.size() < 4 || key.size() > 24) {
             throw "a party key outside the lengths equalKeyBytes compares";
         }
-        signed char& candidate = table[key.size()][static_cast<unsigned char>(key.front())];
+        std::uint8_t& candidate = table[key.size()][static_cast<unsigned char>(key.front())];
         if (candidate != kNoParty) {
             throw "two party keys of one length begin with the same byte";
         }
-        candidate = static_cast<signed char>(index);
+        candidate = static_cast<std::uint8_t>(index);
     }
     return table;
 }();
@@ -102,7 +102,8 @@ inline std::optional<int> findParty(std::string_view line) {
     if (line.empty() || line.size() > kLongestKey) {
         return std::nullopt;
     }
-    const int candidate = kCandidates[line.size()][static_cast<unsigned char>(line.front())];
+    const std::uint8_t candidate =
+        kCandidates[line.size()][static_cast<unsigned char>(line.front())];
     if (candidate == kNoParty ||
         !equalKeyBytes(kRoster[candidate].key.data(), line.data(), line.size())) {
         return std::nullopt;

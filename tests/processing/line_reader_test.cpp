@@ -145,7 +145,7 @@ namespace {
 std::uint64_t expectedMask(const std::string& bytes, char byte) {
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < processing::kMaskBytes; ++i) {
-        mask |= std::uint64_t{bytes[i] == byte} << i;
+        mask |= (bytes[i] == byte ? std::uint64_t{1} : 0U) << i;
     }
     return mask;
 }
@@ -178,7 +178,7 @@ TEST(LineEnds, CountsEveryCarriageReturn) {
     for (const std::size_t start : {0U, 1U, 15U, 33U}) {
         for (const std::size_t size : {0U, 1U, 16U, 63U, 64U, 4080U, 4097U, 20000U - 33U}) {
             const auto expected =
-                std::count(bytes.begin() + start, bytes.begin() + start + size, '\r');
+                std::count(bytes.data() + start, bytes.data() + start + size, '\r');
             EXPECT_EQ(processing::countCarriageReturns(bytes.data() + start, size),
                       static_cast<std::uint64_t>(expected))
                 << size << " bytes from " << start;

@@ -168,7 +168,9 @@ TEST(TallyInHalves, EveryBlockCountsOnceWhereverTheMiddleFalls) {
     const std::string middle = "Conservative\r\n/marker\r\n" + std::to_string(2 * kBlocks) + "\r\n";
     for (std::size_t padding = 0; padding <= 2 * middle.size() + 4; ++padding) {
         ScratchFolder folder;
-        writeFile(folder / "new.txt", std::string(padding, '.') + "\r\n" + before + middle + after);
+        std::string workingCopy(padding, '.');
+        workingCopy.append("\r\n").append(before).append(middle).append(after);
+        writeFile(folder / "new.txt", workingCopy);
         RecordingWindow window;
         tallyShares(window, folder.path());
         EXPECT_EQ(window.oldShares, sharesOf({{1, "5000"}, {5, "2500"}, {10, "2500"}}))
