@@ -1,5 +1,6 @@
 // The integer syntax accepts exactly what a plain reading of its rules accepts, with the same
-// value, and reads back every value it writes.
+// value, and reads back every value it writes. Vote lines read straight from a buffer give the
+// same value, and are canonical exactly when they are written as the value is written.
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const processing::EConvertError& error) {
         if (value || std::string(error.what()).size() > 2000) {
+            std::abort();
+        }
+    }
+    const std::string buffered = text + "99999999";  // what may follow a line in a buffer
+    try {
+        const processing::VoteCount count = processing::bufferedVoteCount({buffered.data(), size});
+        if (!value || count.value != *value ||
+            count.canonical != (processing::decimalText(*value) == text)) {
+            std::abort();
+        }
+    } catch (const processing::EConvertError&) {
+        if (value) {
             std::abort();
         }
     }
