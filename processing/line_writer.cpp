@@ -42,7 +42,12 @@ LineWriter::LineWriter(std::filesystem::path target) : target_(std::move(target)
         fail(error);
     }
     calls.dropCachedContents(target_);
-    thread_ = std::make_unique<WriterThread>(file_);
+    try {
+        thread_ = std::make_unique<WriterThread>(file_);
+    } catch (...) {
+        discard();  // as above: a thread the system would not start
+        throw;
+    }
     block_ = thread_->freeBlock();
 }
 
