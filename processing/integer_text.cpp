@@ -93,7 +93,7 @@ std::int32_t shareValue(std::string_view utf8Text) {
     throw EConvertError(utf8Text);
 }
 
-std::int32_t anyVoteCount(std::string_view line) {
+std::int32_t voteCount(std::string_view line) {
     if (auto value = parseInteger(line)) {
         return *value;
     }

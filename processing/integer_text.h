@@ -21,24 +21,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text);
 std::int32_t shareValue(std::string_view utf8Text);
 
 // The value of a vote line (Windows-1252 bytes); throws EConvertError naming the line.
-std::int32_t anyVoteCount(std::string_view line);
-
-// The same, with most vote lines (up to eight plain digits) read inline.
-inline std::int32_t voteCount(std::string_view line) {
-    constexpr std::size_t kAlwaysInRange = 8;
-    if (line.empty() || line.size() > kAlwaysInRange) {
-        return anyVoteCount(line);
-    }
-    std::int32_t value = 0;
-    for (const char c : line) {
-        const auto digit = static_cast<unsigned char>(c - '0');
-        if (digit > 9) {
-            return anyVoteCount(line);
-        }
-        value = value * 10 + digit;
-    }
-    return value;
-}
+std::int32_t voteCount(std::string_view line);
 
 // Whether a valid integer text is written as decimalText() writes its value: no spaces, no
 // plus sign, no leading zeros, no hexadecimal form, no "-0".
@@ -91,15 +74,16 @@ inline std::optional<std::int32_t> eightDigitsValue(const char* p, std::size_t l
     return static_cast<std::int32_t>(value);
 }
 
-// The value of a vote line in a buffer that holds at least seven more bytes after it, and
-// whether its text is canonical; throws EConvertError as voteCount() does.
+// The value of a vote line that at least seven more readable bytes follow, as they follow every
+// line a LineReader returns, and whether its text is canonical; throws EConvertError as
+// voteCount() does.
 inline VoteCount bufferedVoteCount(std::string_view line) {
-    if (line.size() <= 8) {
+    if (!line.empty() && line.size() <= 8) {
         if (const auto value = eightDigitsValue(line.data(), line.size())) {
             return {*value, line.size() == 1 || line.front() != '0'};
         }
     }
-    return {anyVoteCount(line), isCanonicalDecimal(line)};
+    return {voteCount(line), isCanonicalDecimal(line)};
 }
 
 // "-" for a negative value, then the decimal digits: no leading zeros, grouping or fill.

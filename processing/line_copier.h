@@ -37,11 +37,7 @@ class LineCopier {
     void keep(std::string_view line) {
         const std::string_view raw = last_.withLineEnd;
         if (raw.data() == line.data() && raw.ends_with("\r\n")) {
-            if (raw.data() != run_.data() + run_.size()) {
-                writeRun();
-                run_ = {raw.data(), 0};
-            }
-            run_ = {run_.data(), run_.size() + raw.size()};
+            keepLines(raw);
         } else {
             writeRun();
             writer_.writeLine(line);

@@ -103,9 +103,15 @@ std::string_view LineReader::readLineAcrossBlocks() {
             return {start, length};
         }
         longLine_.append(start, length);
-        return longLine_;
+        return paddedLongLine();
     }
-    return longLine_;  // the last line of the file, without a line end
+    return paddedLongLine();  // the last line of the file, without a line end
+}
+
+std::string_view LineReader::paddedLongLine() {
+    const std::size_t length = longLine_.size();
+    longLine_.append(kReadablePastLine, '\0');
+    return {longLine_.data(), length};
 }
 
 std::uint64_t LineReader::skipAndCountLines() {

@@ -29,7 +29,9 @@ class LineReader {
 
     bool atEnd() { return (hasBufferedBytes() && !skipLf_) ? false : atEndOfBlock(); }
 
-    // The next line without its line end. The view stays valid until the next call.
+    // The next line without its line end. The view stays valid until the next call, and at
+    // least kReadablePastLine readable bytes follow it (unless it is the empty line read at the
+    // end), so that a vote line can be read as one word.
     std::string_view readLine() {
         if (const BufferedLine line = readBufferedLine(); line.text.data() != nullptr) {
             return line.text;
@@ -57,10 +59,11 @@ class LineReader {
             const std::size_t cr = maskStart_ + static_cast<std::size_t>(std::countr_zero(crMask_));
             if (cr + 1 < end_) {
                 crMask_ &= crMask_ - 1;
-                const char* begin = buffer_.get() + begin_;
-                const std::size_t length = cr - begin_;
-                begin_ = cr + (buffer_[cr + 1] == '\n' ? 2 : 1);
-                return {{begin, length}, {begin, begin_ - (cr - length)}};
+                const char* start = buffer_.get() + begin_;
+                const std::size_t lineEnd = cr + (buffer_[cr + 1] == '\n' ? 2 : 1);
+                const BufferedLine line{{start, cr - begin_}, {start, lineEnd - begin_}};
+                begin_ = lineEnd;
+                return line;
             }
         }
         return {};
@@ -109,9 +112,12 @@ class LineReader {
     // Closes the file; throws EInOutError when closing fails.
     void close();
 
+    static constexpr std::size_t kReadablePastLine = 8;
+
   private:
     bool atEndOfBlock();
     std::string_view readLineAcrossBlocks();
+    std::string_view paddedLongLine();
     bool fill();
     bool hasBufferedBytes() const { return begin_ < end_; }
     // Points the mask walk at begin_, after begin_ moved other than by readLine's fast path.
@@ -130,7 +136,7 @@ class LineReader {
     bool dataEnded_ = false;  // the file's end, stop_ or a Ctrl-Z has been read into the buffer
     bool endOfDataMark_ = false;
     bool skipLf_ = false;   // the last line ended with a CR at the end of the buffer
-    std::string longLine_;  // a line that runs across a buffer boundary
+    std::string longLine_;  // a line that runs across a buffer boundary, and kReadablePastLine more
 };
 
 }  // namespace processing

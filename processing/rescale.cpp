@@ -133,12 +133,12 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
             copier.keep(voteLine);
             continue;
         }
-        const std::int32_t count = voteCount(voteLine);
+        const VoteCount count = bufferedVoteCount(voteLine);
         const double ratio = ratios[*party];
-        if (ratio == 1.0 && isCanonicalDecimal(voteLine)) {
+        if (ratio == 1.0 && count.canonical) {
             copier.keep(voteLine);  // the count and its text stay as they are
         } else {
-            copier.replace(rescaledCountText(count, ratio, lineNumber).view());
+            copier.replace(rescaledCountText(count.value, ratio, lineNumber).view());
         }
     }
     copier.finish();

@@ -35,7 +35,7 @@ PartySums sumPartyVotes(LineReader& workingCopy) {
             voteLine = workingCopy.readLine();
         }
         // Counts of 0 or less add nothing; adding 0 spares a branch the processor cannot guess.
-        const std::int32_t positive = std::max(voteCount(voteLine), 0);
+        const std::int32_t positive = std::max(bufferedVoteCount(voteLine).value, 0);
         if (__builtin_add_overflow(sums[*party], positive, &sums[*party])) {
             throw EOverflow();
         }
