@@ -7,9 +7,9 @@
 #include "first_character.h"
 #include "gauge_face.h"
 #include "processing/errors.h"
-#include "processing/integer_text.h"
 #include "processing/passes.h"
 #include "processing/roster.h"
+#include "processing/text/integer_text.h"
 
 using processing::ShareColumn;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "processing/errors.h"
-#include "processing/integer_text.h"
+#include "processing/text/integer_text.h"
 
 namespace {
 

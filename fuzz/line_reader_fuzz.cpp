@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "processing/line_reader.h"
+#include "processing/text/line_reader.h"
 #include "reference_format.h"
 #include "scratch_file.h"
 

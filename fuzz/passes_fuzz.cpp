@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "processing/errors.h"
-#include "processing/integer_text.h"
+#include "processing/files/system_calls.h"
 #include "processing/passes.h"
 #include "processing/roster.h"
-#include "processing/system_calls.h"
+#include "processing/text/integer_text.h"
 #include "reference_format.h"
 #include "scratch_file.h"
 

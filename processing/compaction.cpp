@@ -2,12 +2,12 @@
 #include <cstdint>
 
 #include "processing/data_format.h"
-#include "processing/line_copier.h"
-#include "processing/line_reader.h"
-#include "processing/line_writer.h"
+#include "processing/numbers/rounding.h"
 #include "processing/passes.h"
-#include "processing/plain_lines.h"
-#include "processing/rounding.h"
+#include "processing/text/line_copier.h"
+#include "processing/text/line_reader.h"
+#include "processing/text/line_writer.h"
+#include "processing/text/plain_lines.h"
 
 namespace processing {
 

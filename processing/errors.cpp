@@ -1,6 +1,6 @@
 #include "processing/errors.h"
 
-#include "processing/integer_text.h"
+#include "processing/text/integer_text.h"
 
 namespace processing {
 

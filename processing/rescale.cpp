@@ -5,16 +5,16 @@
 
 #include "processing/data_format.h"
 #include "processing/errors.h"
-#include "processing/general_float.h"
-#include "processing/integer_text.h"
-#include "processing/line_copier.h"
-#include "processing/line_ends.h"
-#include "processing/line_reader.h"
-#include "processing/line_writer.h"
+#include "processing/numbers/general_float.h"
+#include "processing/numbers/ratio.h"
+#include "processing/numbers/rounding.h"
 #include "processing/passes.h"
-#include "processing/ratio.h"
 #include "processing/roster.h"
-#include "processing/rounding.h"
+#include "processing/text/integer_text.h"
+#include "processing/text/line_copier.h"
+#include "processing/text/line_ends.h"
+#include "processing/text/line_reader.h"
+#include "processing/text/line_writer.h"
 
 namespace processing {
 

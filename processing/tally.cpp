@@ -8,12 +8,12 @@
 
 #include "processing/data_format.h"
 #include "processing/errors.h"
-#include "processing/integer_text.h"
-#include "processing/io_block.h"
-#include "processing/line_reader.h"
+#include "processing/files/io_block.h"
+#include "processing/numbers/rounding.h"
 #include "processing/passes.h"
 #include "processing/roster.h"
-#include "processing/rounding.h"
+#include "processing/text/integer_text.h"
+#include "processing/text/line_reader.h"
 
 namespace processing {
 

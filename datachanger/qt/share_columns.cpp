@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "form_design.h"
-#include "processing/text_encoding.h"
+#include "processing/text/text_encoding.h"
 #include "qt_text.h"
 
 using processing::ShareColumn;

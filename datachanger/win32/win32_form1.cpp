@@ -9,7 +9,7 @@
 #include "gauge_face.h"
 #include "gauge_painter.h"
 #include "message_box.h"
-#include "processing/text_encoding.h"
+#include "processing/text/text_encoding.h"
 #include "regional_settings.h"
 #include "wide_text.h"
 

@@ -1,4 +1,4 @@
-#include "processing/file_errors.h"
+#include "processing/files/file_errors.h"
 
 #include "processing/errors.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "processing/system_calls.h"
+#include "processing/files/system_calls.h"
 
 namespace processing {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "processing/errors.h"
-#include "processing/file_errors.h"
-#include "processing/system_calls.h"
+#include "processing/files/file_errors.h"
+#include "processing/files/system_calls.h"
 
 namespace processing {
 

@@ -1,4 +1,4 @@
-#include "processing/system_calls.h"
+#include "processing/files/system_calls.h"
 
 namespace processing {
 

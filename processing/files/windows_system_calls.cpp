@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "processing/file_errors.h"
-#include "processing/system_calls.h"
+#include "processing/files/file_errors.h"
+#include "processing/files/system_calls.h"
 
 namespace processing {
 

@@ -1,6 +1,6 @@
-#include "processing/writer_thread.h"
+#include "processing/files/writer_thread.h"
 
-#include "processing/io_block.h"
+#include "processing/files/io_block.h"
 
 namespace processing {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "processing/system_calls.h"
+#include "processing/files/system_calls.h"
 
 namespace processing {
 

@@ -1,9 +1,9 @@
-#include "processing/general_float.h"
+#include "processing/numbers/general_float.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "processing/integer_text.h"
+#include "processing/text/integer_text.h"
 
 namespace processing {
 

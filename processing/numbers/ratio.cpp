@@ -1,6 +1,6 @@
-#include "processing/ratio.h"
+#include "processing/numbers/ratio.h"
 
-#include "processing/rounding.h"
+#include "processing/numbers/rounding.h"
 
 namespace processing {
 

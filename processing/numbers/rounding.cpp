@@ -1,4 +1,4 @@
-#include "processing/rounding.h"
+#include "processing/numbers/rounding.h"
 
 #include <cmath>
 

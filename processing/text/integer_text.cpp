@@ -1,10 +1,10 @@
-#include "processing/integer_text.h"
+#include "processing/text/integer_text.h"
 
 #include <charconv>
 #include <limits>
 
 #include "processing/errors.h"
-#include "processing/text_encoding.h"
+#include "processing/text/text_encoding.h"
 
 namespace processing {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "processing/line_reader.h"
-#include "processing/line_writer.h"
+#include "processing/text/line_reader.h"
+#include "processing/text/line_writer.h"
 
 namespace processing {
 

@@ -1,12 +1,12 @@
-#include "processing/line_reader.h"
+#include "processing/text/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "processing/file_errors.h"
-#include "processing/io_block.h"
-#include "processing/system_calls.h"
+#include "processing/files/file_errors.h"
+#include "processing/files/io_block.h"
+#include "processing/files/system_calls.h"
 
 namespace processing {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "processing/line_ends.h"
-#include "processing/system_calls.h"
+#include "processing/files/system_calls.h"
+#include "processing/text/line_ends.h"
 
 namespace processing {
 

@@ -1,12 +1,12 @@
-#include "processing/line_writer.h"
+#include "processing/text/line_writer.h"
 
 #include <atomic>
 #include <string>
 #include <utility>
 
 #include "processing/errors.h"
-#include "processing/file_errors.h"
-#include "processing/integer_text.h"
+#include "processing/files/file_errors.h"
+#include "processing/text/integer_text.h"
 
 namespace processing {
 

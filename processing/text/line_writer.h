@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "processing/io_block.h"
-#include "processing/system_calls.h"
-#include "processing/writer_thread.h"
+#include "processing/files/io_block.h"
+#include "processing/files/system_calls.h"
+#include "processing/files/writer_thread.h"
 
 namespace processing {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "processing/line_ends.h"
+#include "processing/text/line_ends.h"
 
 namespace processing {
 

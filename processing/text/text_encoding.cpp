@@ -1,4 +1,4 @@
-#include "processing/text_encoding.h"
+#include "processing/text/text_encoding.h"
 
 #include <array>
 #include <cstdint>

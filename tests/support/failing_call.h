@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "processing/system_calls.h"
+#include "processing/files/system_calls.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processing/system_calls.h"
+#include "processing/files/system_calls.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -17,7 +17,7 @@
 #include "gauge.h"
 #include "message_boxes.h"
 #include "processing/roster.h"
-#include "processing/text_encoding.h"
+#include "processing/text/text_encoding.h"
 #include "qt_form1.h"
 
 using Kind = ExpectedBoxes::Kind;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "processing/line_reader.h"
 #include "processing/passes.h"
+#include "processing/text/line_reader.h"
 #include "test_support.h"
 
 using namespace test_support;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "processing/errors.h"
-#include "processing/general_float.h"
-#include "processing/ratio.h"
-#include "processing/rounding.h"
+#include "processing/numbers/general_float.h"
+#include "processing/numbers/ratio.h"
+#include "processing/numbers/rounding.h"
 
 using namespace processing;
 

@@ -1,4 +1,4 @@
-#include "processing/integer_text.h"
+#include "processing/text/integer_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processing/line_copier.h"
+#include "processing/text/line_copier.h"
 
 #include <gtest/gtest.h>
 

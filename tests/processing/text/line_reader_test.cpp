@@ -1,4 +1,4 @@
-#include "processing/line_reader.h"
+#include "processing/text/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "processing/errors.h"
-#include "processing/line_ends.h"
+#include "processing/text/line_ends.h"
 #include "test_support.h"
 
 using processing::EInOutError;

@@ -1,4 +1,4 @@
-#include "processing/line_writer.h"
+#include "processing/text/line_writer.h"
 
 #include <gtest/gtest.h>
 

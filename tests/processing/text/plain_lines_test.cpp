@@ -1,4 +1,4 @@
-#include "processing/plain_lines.h"
+#include "processing/text/plain_lines.h"
 
 #include <gtest/gtest.h>
 
