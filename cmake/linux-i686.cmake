@@ -8,7 +8,4 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
-# -O2 rather than the -O3 of a Release build: at -O3 GCC 12 for 32-bit targets warns wrongly
-# about string copies (-Wrestrict, GCC bug 105651).
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386)

@@ -6,9 +6,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# -O2 rather than the -O3 of a Release build: at -O3 GCC 12 for 32-bit targets warns wrongly
-# about string copies (-Wrestrict, GCC bug 105651).
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
 # One file with nothing beside it: the C++ run-time is linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # Doubles in SSE2 registers round as on every 64-bit system; the ratios and products that are

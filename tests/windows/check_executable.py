@@ -1,8 +1,10 @@
-"""Checks the shipped Windows program: one 32-bit PE32 executable for the GUI subsystem that
-imports only Windows system libraries and carries its icon, version and manifest.
+"""Checks a Windows program of the release: one executable for the GUI subsystem (PE32 for x86,
+PE32+ for x64) that imports only Windows system libraries and carries its icon, the project's
+version in its version resource and manifest, and its licence.
 
-    python3 check_executable.py build-windows/app/datachanger.exe
+    python3 check_executable.py build-windows/app/datachanger.exe x86 1.1.0
 """
+import re
 import struct
 import sys
 import unittest
@@ -11,7 +13,9 @@ import unittest
 SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
                     "advapi32.dll", "shell32.dll", "ole32.dll"}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
-PATH = None
+# The machine and the optional header's magic of each architecture.
+ARCHITECTURES = {"x86": (0x14C, 0x10B), "x64": (0x8664, 0x20B)}
+PATH = ARCHITECTURE = VERSION = None
 
 
 class PortableExecutable:
@@ -25,7 +29,8 @@ class PortableExecutable:
         optional = header + 24
         self.magic = struct.unpack_from("<H", data, optional)[0]
         self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
-        self.directories = [struct.unpack_from("<II", data, optional + 96 + 8 * i)
+        directories = optional + (112 if self.magic == 0x20B else 96)  # PE32+ or PE32
+        self.directories = [struct.unpack_from("<II", data, directories + 8 * i)
                             for i in range(16)]
         table = optional + optional_size
         self.sections = [struct.unpack_from("<IIII", data, table + 40 * i + 8)
@@ -78,9 +83,8 @@ class ShippedExecutable(unittest.TestCase):
         with open(PATH, "rb") as f:
             cls.pe = PortableExecutable(f.read())
 
-    def test_is_a_32_bit_gui_program(self):
-        self.assertEqual(self.pe.machine, 0x14C)  # i386
-        self.assertEqual(self.pe.magic, 0x10B)  # PE32
+    def test_is_a_gui_program_of_its_architecture(self):
+        self.assertEqual((self.pe.machine, self.pe.magic), ARCHITECTURES[ARCHITECTURE])
         self.assertEqual(self.pe.subsystem, 2)  # the Windows GUI: no console window
 
     def test_needs_only_system_libraries(self):
@@ -99,7 +103,28 @@ class ShippedExecutable(unittest.TestCase):
         self.assertIn(">true</dpiAware>", manifest)
         self.assertIn("35138b9a-5d96-4fbd-8e2d-a2440225f93a", manifest)  # Windows 7
 
+    def test_version_resource_and_manifest_carry_the_projects_version(self):
+        resources = self.pe.resources()
+        version = resources[RT_VERSION][0]
+        fixed = version.index(struct.pack("<I", 0xFEEF04BD))  # VS_FIXEDFILEINFO
+        file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", version, fixed + 8)
+        numbers = [int(n) for n in VERSION.split(".")] + [0]
+        expected = ((numbers[0] << 16) | numbers[1], (numbers[2] << 16) | numbers[3])
+        self.assertEqual((file_ms, file_ls), expected)
+        self.assertEqual((product_ms, product_ls), expected)
+        strings = version.decode("utf-16-le", "replace")
+        for key in ("FileVersion", "ProductVersion"):  # key, padding to 32 bits, value
+            self.assertRegex(strings, key + "\0+" + re.escape(VERSION) + "\0")
+        self.assertIn("MIT License", strings)
+        manifest = resources[RT_MANIFEST][0].decode("utf-8")
+        self.assertIn(f'name="DataChanger" version="{VERSION}.0"', manifest)
+
+    def test_has_no_time_stamp(self):
+        header = struct.unpack_from("<I", self.pe.data, 0x3C)[0]
+        self.assertEqual(struct.unpack_from("<I", self.pe.data, header + 8)[0], 0)
+
 
 if __name__ == "__main__":
-    PATH = sys.argv.pop(1)
+    PATH, ARCHITECTURE, VERSION = sys.argv[1:4]
+    del sys.argv[1:4]
     unittest.main(verbosity=2)
