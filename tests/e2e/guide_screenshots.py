@@ -21,8 +21,9 @@ from scenarios import ROOT  # noqa: E402
 from desktop import share_field  # noqa: E402
 
 TITLE = "datachanger"
-# The wanted shares typed in the third picture: party -> text.
-WANTED = {0: "3500", 1: "3000", 4: "800"}
+# The wanted shares typed in the third picture (party -> text): on the demo data they add up to
+# 10000 again, as an operator's would.
+WANTED = {0: "3500", 1: "1845", 2: "3271", 4: "500"}
 # Time for a pass on the demo data to end and the window to repaint.
 SETTLE = 1.5
 
