@@ -35,6 +35,7 @@ class QuietWindow final : public processing::WindowOperations {
     void setGaugeProgress(int /*percent*/) override {}
     void showMessage(std::string_view /*text*/) override {}
     void enableButton(processing::Button /*button*/) override {}
+    void stayResponsive() override {}
     std::string shareText(processing::ShareColumn column, int party) override {
         return shares(column)[party];
     }

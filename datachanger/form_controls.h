@@ -23,6 +23,13 @@ class FormControls {
 
     virtual void enableButton(processing::Button button) = 0;
 
+    // Lets the system see, during a pass, that the window is alive (Windows marks a window that
+    // has not looked at its queue for five seconds "Not Responding") and repaints it, while
+    // clicks and keys stay queued until the pass ends.
+    virtual void stayResponsive() = 0;
+    // Closes the window, as its close box does.
+    virtual void closeWindow() = 0;
+
     virtual std::string shareText(processing::ShareColumn column, int party) = 0;
     // Replaces the text of a share field; the toolkit then reports the change as it does for
     // typing, which runs LibChange or NLibChange.

@@ -17,15 +17,15 @@ TForm1::TForm1(FormControls& controls, std::string title, std::filesystem::path 
     : controls_(controls), title_(std::move(title)), folder_(std::move(folder)) {}
 
 void TForm1::Button1Click() {
-    runHandler([this] { processing::compactSource(*this, folder_); });
+    runPass([this] { processing::compactSource(*this, folder_); });
 }
 
 void TForm1::Button3Click() {
-    runHandler([this] { processing::tallyShares(*this, folder_); });
+    runPass([this] { processing::tallyShares(*this, folder_); });
 }
 
 void TForm1::Button2Click() {
-    runHandler([this] { processing::rescaleCounts(*this, folder_, decimalSeparator_); });
+    runPass([this] { processing::rescaleCounts(*this, folder_, decimalSeparator_); });
 }
 
 void TForm1::LibChange() {
@@ -46,6 +46,26 @@ void TForm1::runHandler(Handler&& handler) {
     }
 }
 
+// A button's pass. What the operator asks of the window while it runs (closing it, a new
+// decimal symbol) is done when it ends.
+template <typename Pass>
+void TForm1::runPass(Pass&& pass) {
+    passRunning_ = true;
+    runHandler(std::forward<Pass>(pass));
+    passRunning_ = false;
+    if (decimalSymbolAfterPass_) {
+        setDecimalSymbol(*std::exchange(decimalSymbolAfterPass_, std::nullopt));
+    }
+    if (std::exchange(closeAfterPass_, false)) {
+        controls_.closeWindow();
+    }
+}
+
+bool TForm1::mayClose() {
+    closeAfterPass_ = passRunning_;
+    return !passRunning_;
+}
+
 void TForm1::updateTotal(ShareColumn column) {
     std::int64_t sum = 0;
     for (int party = 0; party < processing::kPartyCount; ++party) {
@@ -55,6 +75,10 @@ void TForm1::updateTotal(ShareColumn column) {
 }
 
 void TForm1::setDecimalSymbol(std::string_view symbol) {
+    if (passRunning_) {
+        decimalSymbolAfterPass_ = std::string(symbol);
+        return;
+    }
     decimalSeparator_ = symbol.empty()
                             ? std::string(".")
                             : std::string(symbol.substr(0, firstCharacterLength(symbol)));
@@ -86,6 +110,10 @@ void TForm1::setGaugeProgress(int percent) {
 
 void TForm1::showMessage(std::string_view text) {
     controls_.showBox(BoxKind::Information, title_, text);
+}
+
+void TForm1::stayResponsive() {
+    controls_.stayResponsive();
 }
 
 void TForm1::enableButton(processing::Button button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,14 @@ class TForm1 : private processing::WindowOperations {
     void NLibChange();    // any new share changed
 
     // The operator's decimal symbol, read at start and at every change of the regional
-    // settings; only its first character counts, and an empty one means ".".
+    // settings; only its first character counts, and an empty one means ".". A change that
+    // comes while a pass runs counts from the pass's end.
     void setDecimalSymbol(std::string_view symbol);
+
+    // The operator asks to close the window. While a pass runs (its window stays responsive,
+    // so the request can come) the front end keeps the window open and TForm1 closes it through
+    // FormControls::closeWindow() when the pass ends; returns whether it may close now.
+    bool mayClose();
 
     const std::string& title() const { return title_; }
     int gaugeProgress() const { return gaugeProgress_; }
@@ -36,6 +43,8 @@ class TForm1 : private processing::WindowOperations {
   private:
     template <typename Handler>
     void runHandler(Handler&& handler);
+    template <typename Pass>
+    void runPass(Pass&& pass);
     void updateTotal(processing::ShareColumn column);
 
     // processing::WindowOperations
@@ -46,6 +55,7 @@ class TForm1 : private processing::WindowOperations {
     void setGaugeProgress(int percent) override;
     void showMessage(std::string_view text) override;
     void enableButton(processing::Button button) override;
+    void stayResponsive() override;
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
 
@@ -53,5 +63,8 @@ class TForm1 : private processing::WindowOperations {
     const std::string title_;
     const std::filesystem::path folder_;
     std::string decimalSeparator_ = ".";
+    std::optional<std::string> decimalSymbolAfterPass_;
+    bool passRunning_ = false;
+    bool closeAfterPass_ = false;
     int gaugeProgress_ = 0;
 };

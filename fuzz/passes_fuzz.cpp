@@ -31,6 +31,7 @@ class FieldsOnlyWindow final : public processing::WindowOperations {
     }
     void showMessage(std::string_view /*text*/) override {}
     void enableButton(processing::Button /*button*/) override {}
+    void stayResponsive() override {}
     std::string shareText(processing::ShareColumn /*column*/, int party) override {
         return shares[party];
     }

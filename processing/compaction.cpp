@@ -56,6 +56,7 @@ class GaugeSteps {
 void compactSource(WindowOperations& window, const std::filesystem::path& folder) {
     window.clearLog();
     LineReader source(sourceDataFile(folder));
+    source.onEachBlock([&window] { window.stayResponsive(); });
     window.appendLog("Reading ridings_data.vtq...");
     const std::uint64_t lineCount = source.skipAndCountLines();
     window.appendLog("Done.");

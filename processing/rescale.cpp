@@ -109,6 +109,7 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
 
     window.appendLog("Creating new ridings_data.vtq...");
     LineReader workingCopy(workingCopyFile(folder));
+    workingCopy.onEachBlock([&window] { window.stayResponsive(); });
     LineWriter output(newDataFile(folder));
     LineCopier copier(workingCopy, output);
     std::uint64_t lineNumber = 0;

@@ -124,6 +124,7 @@ PartySums sumWorkingCopy(LineReader& first, const std::filesystem::path& file) {
 void tallyShares(WindowOperations& window, const std::filesystem::path& folder) {
     const std::filesystem::path file = workingCopyFile(folder);
     LineReader workingCopy(file);
+    workingCopy.onEachBlock([&window] { window.stayResponsive(); });  // the window's own half
     window.appendLog("Calculating party totals...");
     const PartySums sums = sumWorkingCopy(workingCopy, file);
     window.appendLog("Done.");

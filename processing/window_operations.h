@@ -25,6 +25,10 @@ class WindowOperations {
 
     virtual void enableButton(Button button) = 0;
 
+    // Called by a pass while it works, with every block it reads: the window lets the system see
+    // that it is alive and repaints, but handles no input, which waits for the pass to end.
+    virtual void stayResponsive() = 0;
+
     // The text of a party's share field, party being the roster position.
     virtual std::string shareText(ShareColumn column, int party) = 0;
     virtual void setShareText(ShareColumn column, int party, std::string_view text) = 0;

@@ -1,5 +1,6 @@
 #include "qt_form1.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -116,6 +117,14 @@ void QtForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void QtForm1::closeEvent(QCloseEvent* event) {
+    if (!form_.mayClose()) {
+        event->ignore();  // closed when the pass ends
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void QtForm1::readDecimalSymbol() {
     form_.setDecimalSymbol(QLocale::system().decimalPoint().toStdString());
 }
@@ -135,6 +144,16 @@ void QtForm1::setGaugeVisible(bool visible) {
 
 void QtForm1::paintGauge(int percent) {
     Gauge1->setProgress(percent);
+}
+
+void QtForm1::stayResponsive() {
+    // Answers the window manager, which marks a window that does not answer its pings as not
+    // responding, and repaints; clicks and keys stay queued until the pass ends.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtForm1::closeWindow() {
+    close();
 }
 
 void QtForm1::enableButton(processing::Button button) {

@@ -27,6 +27,7 @@ class QtForm1 : public QWidget, private FormControls {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void readDecimalSymbol();
@@ -37,6 +38,8 @@ class QtForm1 : public QWidget, private FormControls {
     void setGaugeVisible(bool visible) override;
     void paintGauge(int percent) override;
     void enableButton(processing::Button button) override;
+    void stayResponsive() override;
+    void closeWindow() override;
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;

@@ -184,6 +184,11 @@ LRESULT Win32Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 form_.setDecimalSymbol(userDecimalSymbol());
             }
             break;
+        case WM_CLOSE:
+            if (!form_.mayClose()) {
+                return 0;  // closed when the pass ends
+            }
+            break;
         case WM_DESTROY:
             ::PostQuitMessage(0);
             return 0;
@@ -246,6 +251,20 @@ void Win32Form1::paintGauge(int percent) {
     ::SetWindowTextW(gauge1_, toWide(gauge_face::text(percent)).c_str());
     ::InvalidateRect(gauge1_, nullptr, FALSE);
     ::UpdateWindow(gauge1_);
+}
+
+void Win32Form1::stayResponsive() {
+    // Looking at the queue is what tells Windows the window is alive, and it also answers
+    // messages that other programs send; of the queued messages only paints are taken, so clicks
+    // and keys wait for the pass to end.
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        ::DispatchMessageW(&message);
+    }
+}
+
+void Win32Form1::closeWindow() {
+    ::DestroyWindow(handle());
 }
 
 void Win32Form1::enableButton(processing::Button button) {

@@ -39,6 +39,8 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
     void enableButton(processing::Button button) override;
+    void stayResponsive() override;
+    void closeWindow() override;
     void setGaugeVisible(bool visible) override;
     void paintGauge(int percent) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;

@@ -52,6 +52,18 @@ class SystemCalls {
     virtual SystemError replace(const std::filesystem::path& from, const std::filesystem::path& to);
     virtual SystemError remove(const std::filesystem::path& path);
 
+#ifdef _WIN32
+    // The two steps of replace() on Windows, apart so that tests can give each of their
+    // outcomes: ReplaceFileW, which puts `replacement` in the place of `target`, keeping the
+    // target's attributes, access rights, creation time and streams, and moves the target to
+    // `backup` meanwhile; and MoveFileExW, for a target that does not exist yet.
+    virtual SystemError replaceFile(const std::filesystem::path& target,
+                                    const std::filesystem::path& replacement,
+                                    const std::filesystem::path& backup);
+    virtual SystemError moveFile(const std::filesystem::path& from,
+                                 const std::filesystem::path& to);
+#endif
+
     // The running program's process number, for names that no other run uses.
     static int processId();
     // Whether `error` says that createNew() found the name taken.

@@ -1,8 +1,14 @@
 // The file layer on Windows: file HANDLEs opened with CreateFileW, and GetLastError(), whose
 // numbers are the data file codes themselves (2 file not found, 3 path not found, 5 access
 // denied, 32 sharing violation, 112 disk full...). Bytes pass unchanged: no text mode.
+//
+// Virus scanners, the search indexer and cloud-sync clients open a freshly written file for a
+// moment, often without sharing it. Opening a file, probing or replacing a target and removing
+// a temporary file therefore wait such a brief lock out (about a second in all) before they
+// report it.
 #include <windows.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <limits>
@@ -28,15 +34,58 @@ DWORD chunk(std::size_t size) {
                                                     : static_cast<DWORD>(size);
 }
 
-SystemError openFile(const std::filesystem::path& path, DWORD access, DWORD disposition,
-                     FileHandle& file) {
-    const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return lastError();
+// Whether `error` on `path` may be another program's brief hold on the file: a sharing or lock
+// violation, or access denied to a file whose own attributes allow what was asked (a file being
+// deleted or opened by a scanner answers so); a missing file, a read-only file or a folder in
+// its place is not waited for.
+bool mayBeBriefLock(SystemError error, const std::filesystem::path& path) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return true;
     }
-    file = reinterpret_cast<FileHandle>(handle);
-    return 0;
+    if (error != ERROR_ACCESS_DENIED) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+// Pauses between the tries of a call that met a brief lock: about a second in all.
+constexpr std::array<DWORD, 5> kLockPauses{50, 100, 200, 300, 350};
+
+// Runs `call` (which returns a SystemError) until it succeeds, fails otherwise than by a brief
+// lock on `path`, or the pauses are spent; returns its last result.
+template <typename Call>
+SystemError waitingOutBriefLocks(const std::filesystem::path& path, Call&& call) {
+    SystemError error = call();
+    for (const DWORD pause : kLockPauses) {
+        if (error == 0 || !mayBeBriefLock(error, path)) {
+            break;
+        }
+        ::Sleep(pause);
+        error = call();
+    }
+    return error;
+}
+
+SystemError openFile(const std::filesystem::path& path, DWORD access, DWORD disposition,
+                     DWORD attributes, FileHandle& file) {
+    return waitingOutBriefLocks(path, [&]() -> SystemError {
+        const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr,
+                                            disposition, attributes, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return lastError();
+        }
+        file = reinterpret_cast<FileHandle>(handle);
+        return 0;
+    });
+}
+
+// The name under which ReplaceFileW keeps the replaced file until the replacement stands:
+// beside the temporary file, named after it.
+std::filesystem::path backupName(const std::filesystem::path& temporary) {
+    std::filesystem::path backup = temporary;
+    return backup.replace_extension(".old");
 }
 
 }  // namespace
@@ -44,7 +93,8 @@ SystemError openFile(const std::filesystem::path& path, DWORD access, DWORD disp
 SystemError SystemCalls::openForReading(const std::filesystem::path& path, FileHandle& file) {
     // A folder cannot be opened this way (access denied); a device or a pipe is refused alike.
     FileHandle opened = kNoFile;
-    if (const SystemError error = openFile(path, GENERIC_READ, OPEN_EXISTING, opened)) {
+    if (const SystemError error =
+            openFile(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, opened)) {
         return error;
     }
     if (::GetFileType(nativeHandle(opened)) != FILE_TYPE_DISK) {
@@ -56,7 +106,12 @@ SystemError SystemCalls::openForReading(const std::filesystem::path& path, FileH
 }
 
 SystemError SystemCalls::createNew(const std::filesystem::path& path, FileHandle& file) {
-    return openFile(path, GENERIC_WRITE, CREATE_NEW, file);
+    // A temporary file stays out of sight and out of the search index until it replaces its
+    // target, whose attributes it then takes; the cache is told it is short-lived.
+    return openFile(
+        path, GENERIC_WRITE, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY,
+        file);
 }
 
 SystemError SystemCalls::read(FileHandle file, void* buffer, std::size_t size, std::size_t& count) {
@@ -118,7 +173,8 @@ SystemError SystemCalls::checkReplaceable(const std::filesystem::path& target) {
     // Opening the file for writing, without truncating it, meets what else the replace would:
     // another program writing it (sharing violation).
     FileHandle opened = kNoFile;
-    if (const SystemError error = openFile(target, GENERIC_WRITE, OPEN_EXISTING, opened)) {
+    if (const SystemError error =
+            openFile(target, GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, opened)) {
         return error;
     }
     ::CloseHandle(nativeHandle(opened));
@@ -127,8 +183,8 @@ SystemError SystemCalls::checkReplaceable(const std::filesystem::path& target) {
 
 SystemError SystemCalls::keepAttributes(const std::filesystem::path& /*target*/,
                                         FileHandle /*file*/) {
-    // A new file takes the permissions its folder hands down, which is what the replaced one
-    // had unless somebody changed them by hand.
+    // What the replaced file had (attributes, access rights, creation time, streams) is kept by
+    // replace(), which hands it on with ReplaceFileW.
     return 0;
 }
 
@@ -136,16 +192,59 @@ void SystemCalls::dropCachedContents(const std::filesystem::path& /*target*/) {
     // Windows has no such hint for a file's cached contents.
 }
 
-SystemError SystemCalls::replace(const std::filesystem::path& from,
-                                 const std::filesystem::path& to) {
+SystemError SystemCalls::replaceFile(const std::filesystem::path& target,
+                                     const std::filesystem::path& replacement,
+                                     const std::filesystem::path& backup) {
+    return ::ReplaceFileW(target.c_str(), replacement.c_str(), backup.c_str(),
+                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+               ? 0
+               : lastError();
+}
+
+SystemError SystemCalls::moveFile(const std::filesystem::path& from,
+                                  const std::filesystem::path& to) {
     return ::MoveFileExW(from.c_str(), to.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
                : lastError();
 }
 
+SystemError SystemCalls::replace(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) {
+    const DWORD kept = ::GetFileAttributesW(to.c_str());
+    if (kept == INVALID_FILE_ATTRIBUTES) {
+        // No file to replace: the new one shows as an ordinary file under its name.
+        ::SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return waitingOutBriefLocks(to, [&] { return moveFile(from, to); });
+    }
+    const std::filesystem::path backup = backupName(from);
+    const SystemError error =
+        waitingOutBriefLocks(to, [&] { return replaceFile(to, from, backup); });
+    switch (error) {
+        case 0:
+            // ReplaceFileW gives the new file the old one's attributes; so does this, where the
+            // system (Wine) does not.
+            ::SetFileAttributesW(to.c_str(), kept);
+            remove(backup);
+            return 0;
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            // The old file was moved to the backup name, and the new one could not take its
+            // place: the old one goes back. Should even that fail, it stays whole under the
+            // backup name rather than be lost.
+            if (moveFile(backup, to) != 0 && moveFile(from, to) == 0) {
+                remove(backup);
+            }
+            return error;
+        default:
+            // ERROR_UNABLE_TO_MOVE_REPLACEMENT, ERROR_UNABLE_TO_REMOVE_REPLACED and every other
+            // failure leave both files under their own names.
+            return error;
+    }
+}
+
 SystemError SystemCalls::remove(const std::filesystem::path& path) {
-    return ::DeleteFileW(path.c_str()) ? 0 : lastError();
+    return waitingOutBriefLocks(path,
+                                [&] { return ::DeleteFileW(path.c_str()) ? 0 : lastError(); });
 }
 
 int SystemCalls::processId() {

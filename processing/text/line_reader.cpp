@@ -42,6 +42,9 @@ bool LineReader::fill() {
         }
         nextRead_ += count;
         end_ = count;
+        if (onEachBlock_) {
+            onEachBlock_();
+        }
         if (const void* stop = std::memchr(buffer_.get(), kEndOfData, end_)) {
             end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
             dataEnded_ = endOfDataMark_ = true;

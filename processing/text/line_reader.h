@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "processing/files/system_calls.h"
 #include "processing/text/line_ends.h"
@@ -112,6 +114,9 @@ class LineReader {
     // Closes the file; throws EInOutError when closing fails.
     void close();
 
+    // Has `callback` called after each block read from the file.
+    void onEachBlock(std::function<void()> callback) { onEachBlock_ = std::move(callback); }
+
     static constexpr std::size_t kReadablePastLine = 8;
 
   private:
@@ -137,6 +142,7 @@ class LineReader {
     bool endOfDataMark_ = false;
     bool skipLf_ = false;   // the last line ended with a CR at the end of the buffer
     std::string longLine_;  // a line that runs across a buffer boundary, and kReadablePastLine more
+    std::function<void()> onEachBlock_;
 };
 
 }  // namespace processing

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,14 @@ class RecordingControls final : public FormControls {
     void setGaugeVisible(bool visible) override { gaugeVisible = visible; }
     void paintGauge(int percent) override { gaugePaints.push_back(percent); }
     void enableButton(processing::Button button) override;
+    // What the toolkit handles while a pass keeps the window responsive: here `duringPass`.
+    void stayResponsive() override {
+        ++responsiveCalls;
+        if (duringPass) {
+            duringPass();
+        }
+    }
+    void closeWindow() override { closed = true; }
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
@@ -47,6 +56,9 @@ class RecordingControls final : public FormControls {
     std::vector<std::string> log;
     bool gaugeVisible = false;
     std::vector<int> gaugePaints;
+    int responsiveCalls = 0;
+    std::function<void()> duringPass;
+    bool closed = false;
     bool calculateEnabled = false;
     bool convertSaveEnabled = false;
     std::array<std::array<std::string, processing::kPartyCount>, 2> shares;

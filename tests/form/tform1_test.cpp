@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "application_title.h"
@@ -109,6 +110,38 @@ TEST_F(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
         ASSERT_GT(controls_.log.size(), 1U);
         EXPECT_EQ(controls_.log[1], c.ratioLine);
     }
+}
+
+TEST_F(FormTest, WhatComesWhileAPassRunsIsDoneWhenItEnds) {
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
+    form_.Button3Click();
+    controls_.type(ShareColumn::New, 0, "6000");
+    EXPECT_TRUE(form_.mayClose());  // no pass: the window closes at once
+    EXPECT_FALSE(controls_.closed);
+
+    // The operator closes the window and the regional settings change while Convert/Save runs:
+    // the pass goes on with the decimal symbol it started with, and the window stays open.
+    bool asked = false;
+    controls_.duringPass = [&] {
+        if (!std::exchange(asked, true)) {
+            EXPECT_FALSE(form_.mayClose());
+            form_.setDecimalSymbol(",");
+        }
+    };
+    controls_.log.clear();
+    controls_.expectBox(BoxKind::Information, "Datachanger", "Done.");
+    form_.Button2Click();
+    EXPECT_TRUE(asked);
+    ASSERT_GT(controls_.log.size(), 1U);
+    EXPECT_EQ(controls_.log[1], "Ratio 0: 1.2");
+    EXPECT_TRUE(controls_.closed);  // when the pass ended
+
+    controls_.duringPass = nullptr;
+    controls_.log.clear();
+    controls_.expectBox(BoxKind::Information, "Datachanger", "Done.");
+    form_.Button2Click();
+    ASSERT_GT(controls_.log.size(), 1U);
+    EXPECT_EQ(controls_.log[1], "Ratio 0: 1,2");
 }
 
 }  // namespace

@@ -34,11 +34,13 @@ class RecordingWindow : public processing::WindowOperations {
     void setGaugeProgress(int percent) override;
     void showMessage(std::string_view text) override;
     void enableButton(processing::Button button) override;
+    void stayResponsive() override { ++responsiveCalls; }
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
 
     std::vector<std::string> events;
     std::vector<std::string> log;  // what the log shows now
+    int responsiveCalls = 0;
     std::array<std::string, processing::kPartyCount> oldShares;
     std::array<std::string, processing::kPartyCount> newShares;
 

@@ -10,12 +10,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "application_title.h"
 #include "expected_boxes.h"
 #include "gauge.h"
 #include "message_boxes.h"
+#include "processing/files/system_calls.h"
 #include "processing/roster.h"
 #include "processing/text/text_encoding.h"
 #include "qt_form1.h"
@@ -78,6 +81,7 @@ class TForm1Test : public QObject {
     void ratioLogUsesTheRegionalDecimalSymbol();
     void realBoxesAreModalAndCaptioned();
     void gaugeDrawsItsValueAndClampsIt();
+    void passAnswersTheSystemAndClosesTheWindowAfterIt();
 
   private:
     template <typename T>
@@ -484,4 +488,51 @@ void TForm1Test::gaugeDrawsItsValueAndClampsIt() {
 }
 
 QTEST_MAIN(TForm1Test)
+namespace {
+
+// The real calls, with something to do while the first block is read.
+class FirstRead : public processing::SystemCalls {
+  public:
+    explicit FirstRead(std::function<void()> action) : action_(std::move(action)) {}
+    processing::SystemError read(processing::FileHandle file, void* buffer, std::size_t size,
+                                 std::size_t& count) override {
+        if (action_) {
+            std::exchange(action_, nullptr)();
+        }
+        return SystemCalls::read(file, buffer, size, count);
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void TForm1Test::passAnswersTheSystemAndClosesTheWindowAfterIt() {
+    writeBytes(file("backup/ridings_data.vtq"), kSource);
+    bool passRunning = false;
+    bool answeredDuringPass = false;
+    // While Load reads, the window is asked to close (by a queued call, as the window system
+    // asks): the pass handles it, but closes the window only when it is done.
+    FirstRead calls([&] {
+        QMetaObject::invokeMethod(
+            form_.get(),
+            [&] {
+                answeredDuringPass = passRunning;
+                form_->close();
+                QVERIFY(form_->isVisible());
+            },
+            Qt::QueuedConnection);
+    });
+    processing::ScopedSystemCalls installed(calls);
+    boxes_.expect(Kind::Information, "File Loaded");
+    passRunning = true;
+    click("Button1");
+    passRunning = false;
+    QVERIFY(answeredDuringPass);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(readBytes(file("new.txt")),
+             crlfLines({"Liberal", "1", "Conservative", "/incumbent", "3", "Independent", "4"}));
+}
+
 #include "tform1_test.moc"

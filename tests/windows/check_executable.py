@@ -101,6 +101,7 @@ class ShippedExecutable(unittest.TestCase):
         manifest = resources[RT_MANIFEST][0].decode("utf-8")
         self.assertIn('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"', manifest)
         self.assertIn(">true</dpiAware>", manifest)
+        self.assertIn(">true</longPathAware>", manifest)
         self.assertIn("35138b9a-5d96-4fbd-8e2d-a2440225f93a", manifest)  # Windows 7
 
     def test_version_resource_and_manifest_carry_the_projects_version(self):
