@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -51,6 +52,7 @@ void TForm1::runHandler(Handler&& handler) {
 template <typename Pass>
 void TForm1::runPass(Pass&& pass) {
     passRunning_ = true;
+    lastLookAtQueue_ = {};  // the first block of the pass looks
     runHandler(std::forward<Pass>(pass));
     passRunning_ = false;
     if (decimalSymbolAfterPass_) {
@@ -113,6 +115,13 @@ void TForm1::showMessage(std::string_view text) {
 }
 
 void TForm1::stayResponsive() {
+    // Each look at the queue repaints what changed; ten a second keep the window alive for the
+    // system (which waits five seconds) and current for the eye, and cost a pass nothing.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastLookAtQueue_ < std::chrono::milliseconds(100)) {
+        return;
+    }
+    lastLookAtQueue_ = now;
     controls_.stayResponsive();
 }
 

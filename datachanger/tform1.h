@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -65,6 +66,7 @@ class TForm1 : private processing::WindowOperations {
     std::string decimalSeparator_ = ".";
     std::optional<std::string> decimalSymbolAfterPass_;
     bool passRunning_ = false;
+    std::chrono::steady_clock::time_point lastLookAtQueue_;
     bool closeAfterPass_ = false;
     int gaugeProgress_ = 0;
 };
