@@ -1,5 +1,7 @@
 #include "gauge.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "gauge_face.h"
@@ -11,9 +13,49 @@ QColor colour(gauge_face::Colour colour) {
     return {colour.red, colour.green, colour.blue};
 }
 
+// The gauge as assistive technology sees it: a progress bar named by its accessible name,
+// whose value runs from 0 to 100.
+class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit AccessibleGauge(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? QString::number(gauge()->progress())
+                                          : QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return gauge()->progress(); }
+    void setCurrentValue(const QVariant& /*value*/) override {}  // only the passes move it
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    const Gauge* gauge() const { return static_cast<const Gauge*>(widget()); }
+};
+
+QAccessibleInterface* accessibleGauge(const QString& className, QObject* object) {
+    if (className == QLatin1String(Gauge::staticMetaObject.className()) && object->isWidgetType()) {
+        return new AccessibleGauge(static_cast<Gauge*>(object));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-Gauge::Gauge(QWidget* parent) : QWidget(parent) {}
+Gauge::Gauge(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleGauge);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
 
 void Gauge::setProgress(int value) {
     value = gauge_face::clamped(value);
@@ -21,6 +63,8 @@ void Gauge::setProgress(int value) {
         return;
     }
     progress_ = value;
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
     if (isVisible()) {
         repaint();
     }

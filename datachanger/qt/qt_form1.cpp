@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "accessible_names.h"
 #include "application_title.h"
 #include "form_design.h"
 #include "gauge.h"
@@ -54,6 +55,7 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(fromUtf8(accessible_names::kLog));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -71,6 +73,7 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     Button2->setEnabled(false);
     Gauge1 = new Gauge(Panel2);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setAccessibleName(fromUtf8(accessible_names::kGauge));
     Gauge1->setGeometry(kGauge.left, kGauge.top, kGauge.width, kGauge.height);
     Gauge1->hide();
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <limits>
 
+#include "accessible_names.h"
 #include "form_design.h"
 #include "processing/text/text_encoding.h"
 #include "qt_text.h"
@@ -19,9 +20,12 @@ void addLabel(QWidget* panel, std::string_view name, const QString& caption, int
     label->adjustSize();
 }
 
-QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect place) {
+QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect place,
+                    const std::string& accessibleName) {
     auto* field = new QLineEdit(fromUtf8(form_design::kFieldStartText), panel);
     field->setObjectName(fromUtf8(name));
+    field->setAccessibleName(fromUtf8(accessibleName));
+    field->setAccessibleDescription(fromUtf8(accessible_names::kShareDescription));
     field->setGeometry(place.left, place.top, place.width, place.height);
     field->setMaxLength(std::numeric_limits<int>::max());  // a field takes text of any length
     return field;
@@ -36,15 +40,18 @@ ShareColumns::ShareColumns(QWidget* panel) {
         const processing::Party& entry = processing::kRoster[party];
         addLabel(panel, entry.label, fromUtf8(processing::windows1252ToUtf8(entry.key)), 0,
                  captionTop(party));
-        oldFields_[party] =
-            addField(panel, entry.oldShareField, shareField(ShareColumn::Old, party));
-        newFields_[party] =
-            addField(panel, entry.newShareField, shareField(ShareColumn::New, party));
+        for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+            (column == ShareColumn::Old ? oldFields_ : newFields_)[party] = addField(
+                panel, column == ShareColumn::Old ? entry.oldShareField : entry.newShareField,
+                shareField(column, party), accessible_names::shareField(column, party));
+        }
     }
     addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption), 0,
              captionTop(processing::kPartyCount));
-    oldTotal_ = addField(panel, kOldTotalName, totalField(ShareColumn::Old));
-    newTotal_ = addField(panel, kNewTotalName, totalField(ShareColumn::New));
+    oldTotal_ = addField(panel, kOldTotalName, totalField(ShareColumn::Old),
+                         accessible_names::total(ShareColumn::Old));
+    newTotal_ = addField(panel, kNewTotalName, totalField(ShareColumn::New),
+                         accessible_names::total(ShareColumn::New));
 
     // Tab order: down the old column and its total, then down the new column and its total.
     QWidget* previous = nullptr;

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -82,6 +83,7 @@ class TForm1Test : public QObject {
     void realBoxesAreModalAndCaptioned();
     void gaugeDrawsItsValueAndClampsIt();
     void passAnswersTheSystemAndClosesTheWindowAfterIt();
+    void controlsHaveTheNamesAScreenReaderSpeaks();
 
   private:
     template <typename T>
@@ -533,6 +535,47 @@ void TForm1Test::passAnswersTheSystemAndClosesTheWindowAfterIt() {
     QVERIFY(!form_->isVisible());
     QCOMPARE(readBytes(file("new.txt")),
              crlfLines({"Liberal", "1", "Conservative", "/incumbent", "3", "Independent", "4"}));
+}
+
+void TForm1Test::controlsHaveTheNamesAScreenReaderSpeaks() {
+    const auto accessible = [this](const QString& name) {
+        return QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>(name));
+    };
+    const struct {
+        const char* control;
+        QAccessible::Role role;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {"Button1", QAccessible::Button, "Load", ""},
+        {"Button3", QAccessible::Button, "Calculate", ""},
+        {"Button2", QAccessible::Button, "Convert/Save", ""},
+        {"Lib", QAccessible::EditableText, "Liberal, current share", "votes per 10,000"},
+        {"NLib", QAccessible::EditableText, "Liberal, wanted share", "votes per 10,000"},
+        {"NBloc", QAccessible::EditableText, "Bloc Qu\u00e9b\u00e9cois, wanted share",
+         "votes per 10,000"},
+        {"Ind", QAccessible::EditableText, "Independent, current share", "votes per 10,000"},
+        {"Tot", QAccessible::EditableText, "Total, current share", "votes per 10,000"},
+        {"NTot", QAccessible::EditableText, "Total, wanted share", "votes per 10,000"},
+        {"Memo1", QAccessible::EditableText, "Log", ""},
+        {"Gauge1", QAccessible::ProgressBar, "Progress", ""},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* control = accessible(QLatin1String(c.control));
+        QVERIFY2(control != nullptr, c.control);
+        QCOMPARE(control->role(), c.role);
+        QCOMPARE(control->text(QAccessible::Name), QString::fromUtf8(c.name));
+        QCOMPARE(control->text(QAccessible::Description), QString::fromUtf8(c.description));
+    }
+
+    writeBytes(file("backup/ridings_data.vtq"), kSource);
+    boxes_.expect(Kind::Information, "File Loaded");
+    click("Button1");
+    QAccessibleValueInterface* gauge = accessible(QStringLiteral("Gauge1"))->valueInterface();
+    QVERIFY(gauge != nullptr);
+    QCOMPARE(gauge->currentValue().toInt(), 100);
+    QCOMPARE(gauge->minimumValue().toInt(), 0);
+    QCOMPARE(gauge->maximumValue().toInt(), 100);
 }
 
 #include "tform1_test.moc"
