@@ -24,14 +24,14 @@ inline constexpr int kPanel1Width = 232;
 
 struct ButtonDesign {
     std::string_view name;
-    std::string_view caption;
-    Rect place;  // in Panel2
+    std::string_view caption;  // with "&" before the access key (Alt+letter), which is underlined
+    Rect place;                // in Panel2
 };
 // In the order of their tab stops.
 inline constexpr std::array<ButtonDesign, 3> kButtons{{
-    {"Button3", "Calculate", {160, 0, 75, 25}},
-    {"Button2", "Convert/Save", {80, 0, 75, 25}},
-    {"Button1", "Load", {0, 0, 75, 25}},
+    {"Button3", "&Calculate", {160, 0, 75, 25}},
+    {"Button2", "Convert/&Save", {80, 0, 75, 25}},
+    {"Button1", "&Load", {0, 0, 75, 25}},
 }};
 inline constexpr Rect kGauge{0, 32, 265, 17};  // in Panel2
 

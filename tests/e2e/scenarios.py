@@ -98,6 +98,25 @@ class Scenarios(DataFolder):
         self.assertEqual(program.text(share_field(0, False)), "0")
         self.assertFalse(program.has_box(self.TITLE))
 
+    def test_access_keys_run_the_passes_their_buttons_run(self):
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
+        program = self.start()
+        program.click("Memo1")
+        program.key("alt+s")  # Convert/Save is not available yet: nothing happens
+        program.key("alt+c")  # nor is Calculate
+        program.key("alt+l")
+        self.assertEqual(program.close_box(self.TITLE), "File Loaded")
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "ridings_data.vtq")))
+        self.assertEqual(program.log(), ["Reading ridings_data.vtq...", "Done.",
+                                         "Compressing data and copying to new.txt...", "Done."])
+        program.key("alt+c")
+        shares = oracle.shares(oracle.compact(self.source()))
+        self.assertEqual(program.text(share_field(0, False)), str(shares[0]))
+        program.click("Memo1")
+        program.key("alt+s")
+        self.assertEqual(program.close_box(self.TITLE), "Done.")
+        self.assertTrue(os.path.exists(os.path.join(self.folder, "ridings_data.vtq")))
+
     def test_letter_typed_into_a_share_field(self):
         program = self.start()
         program.type_into(share_field(2, True), "7")

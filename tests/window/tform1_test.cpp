@@ -168,9 +168,9 @@ void TForm1Test::laysOutTheDesign() {
     QCOMPARE(button("Button2")->geometry(), QRect(80, 0, 75, 25));
     QCOMPARE(button("Button3")->geometry(), QRect(160, 0, 75, 25));
     QCOMPARE(widget<Gauge>("Gauge1")->geometry(), QRect(0, 32, 265, 17));
-    QCOMPARE(button("Button1")->text(), "Load");
-    QCOMPARE(button("Button2")->text(), "Convert/Save");
-    QCOMPARE(button("Button3")->text(), "Calculate");
+    QCOMPARE(button("Button1")->text(), "&Load");  // Alt+L
+    QCOMPARE(button("Button2")->text(), "Convert/&Save");
+    QCOMPARE(button("Button3")->text(), "&Calculate");
     QCOMPARE(widget<QLabel>("Label16")->text(), "Votes per 10,000");
     QCOMPARE(widget<QLabel>("Label4")->text(), QString::fromUtf8("Bloc Qu\xC3\xA9"
                                                                  "b\xC3\xA9"
