@@ -13,6 +13,19 @@ QColor colour(gauge_face::Colour colour) {
     return {colour.red, colour.green, colour.blue};
 }
 
+gauge_face::Colour colour(const QColor& colour) {
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+// Qt says nothing of high contrast: a palette with its contrast stands for it.
+gauge_face::Colours coloursFor(const QPalette& palette) {
+    const bool highContrast = gauge_face::isHighContrast(
+        colour(palette.color(QPalette::Window)), colour(palette.color(QPalette::WindowText)));
+    return gauge_face::colours(highContrast, {colour(palette.color(QPalette::Highlight)),
+                                              colour(palette.color(QPalette::Base)),
+                                              colour(palette.color(QPalette::Text))});
+}
+
 // The gauge as assistive technology sees it: a progress bar named by its accessible name,
 // whose value runs from 0 to 100.
 class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -71,13 +84,14 @@ void Gauge::setProgress(int value) {
 }
 
 void Gauge::paintEvent(QPaintEvent* /*event*/) {
+    const gauge_face::Colours colours = coloursFor(palette());
     QPainter painter(this);
     const QRect inside = rect().adjusted(1, 1, -1, -1);
-    painter.fillRect(rect(), colour(gauge_face::kFrame));
-    painter.fillRect(inside, colour(gauge_face::kToDo));
+    painter.fillRect(rect(), colour(colours.frame));
+    painter.fillRect(inside, colour(colours.toDo));
     QRect done = inside;
     done.setWidth(gauge_face::doneWidth(inside.width(), progress_));
-    painter.fillRect(done, colour(gauge_face::kDone));
-    painter.setPen(colour(gauge_face::kText));
+    painter.fillRect(done, colour(colours.done));
+    painter.setPen(colour(colours.text));
     painter.drawText(inside, Qt::AlignCenter, fromUtf8(gauge_face::text(progress_)));
 }

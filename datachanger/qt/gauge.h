@@ -3,8 +3,9 @@
 #include <QWidget>
 
 // A horizontal progress bar from 0 to 100: a black frame, the done part in orange from the left,
-// the rest in white, and the value as a percentage in the middle. Assistive technology sees a
-// progress bar with its value.
+// the rest in white, and the value as a percentage in the middle; in the palette's colours when
+// the palette has the contrast of a high-contrast scheme. Assistive technology sees a progress
+// bar with its value.
 class Gauge : public QWidget {
     Q_OBJECT
 

@@ -2,5 +2,9 @@
 
 #include <windows.h>
 
-// Draws the progress gauge (an owner-drawn static control) at `percent`.
+// Draws the progress gauge (an owner-drawn static control) at `percent`: in its own colours, or in
+// the system's when high contrast is on.
 void paintGauge(const DRAWITEMSTRUCT& item, int percent);
+
+// Whether the user has turned high contrast on.
+bool highContrastOn();

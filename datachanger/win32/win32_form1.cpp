@@ -183,6 +183,10 @@ LRESULT Win32Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (announcesRegionalChange(message, lParam)) {
                 form_.setDecimalSymbol(userDecimalSymbol());
             }
+            ::InvalidateRect(gauge1_, nullptr, FALSE);  // high contrast may have changed
+            break;
+        case WM_SYSCOLORCHANGE:
+            ::InvalidateRect(gauge1_, nullptr, FALSE);
             break;
         case WM_CLOSE:
             if (!form_.mayClose()) {

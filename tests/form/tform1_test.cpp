@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "application_title.h"
+#include "gauge_face.h"
 #include "recording_controls.h"
 #include "scratch_files.h"
 
@@ -30,6 +31,33 @@ TEST(ApplicationTitle, IsTheFileNameWithLaterLettersLowered) {
     for (const auto& c : cases) {
         const std::u8string path(reinterpret_cast<const char8_t*>(c.path));
         EXPECT_EQ(applicationTitle(std::filesystem::path(path)), c.title) << c.path;
+    }
+}
+
+TEST(GaugeFace, HighContrastTakesTheSystemsColours) {
+    using gauge_face::Colour;
+    const gauge_face::SystemColours system{{0, 255, 255}, {0, 0, 0}, {255, 255, 255}};
+    EXPECT_EQ(gauge_face::colours(false, system), gauge_face::kOwnColours);
+    const gauge_face::Colours high = gauge_face::colours(true, system);
+    EXPECT_EQ(high.done, (Colour{0, 255, 255}));     // the highlight
+    EXPECT_EQ(high.toDo, (Colour{0, 0, 0}));         // the window
+    EXPECT_EQ(high.frame, (Colour{255, 255, 255}));  // the window's text
+    EXPECT_EQ(high.text, (Colour{255, 255, 255}));
+
+    const struct {
+        Colour window, text;
+        bool high;
+    } schemes[] = {
+        {{0, 0, 0}, {255, 255, 255}, true},      // white on black
+        {{255, 255, 255}, {0, 0, 0}, true},      // black on white
+        {{0, 0, 0}, {255, 255, 0}, true},        // yellow on black
+        {{239, 239, 239}, {0, 0, 0}, false},     // an ordinary light grey scheme
+        {{53, 53, 53}, {255, 255, 255}, false},  // an ordinary dark scheme
+        {{255, 255, 255}, {255, 255, 255}, false},
+    };
+    for (const auto& scheme : schemes) {
+        EXPECT_EQ(gauge_face::isHighContrast(scheme.window, scheme.text), scheme.high)
+            << scheme.window.red << " " << scheme.text.red;
     }
 }
 

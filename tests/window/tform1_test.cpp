@@ -483,6 +483,18 @@ void TForm1Test::gaugeDrawsItsValueAndClampsIt() {
     QCOMPARE(image.pixelColor(10, 8), QColor(255, 153, 0));  // done, from the left
     QCOMPARE(image.pixelColor(250, 8), QColor(Qt::white));   // still to do
     QCOMPARE(image.pixelColor(106, 3), QColor(Qt::white));   // 40% of the inside ends at 105
+    // In a high-contrast palette: the highlight and the palette's own background and text.
+    QPalette highContrast;
+    highContrast.setColor(QPalette::Window, Qt::black);
+    highContrast.setColor(QPalette::WindowText, Qt::white);
+    highContrast.setColor(QPalette::Base, Qt::black);
+    highContrast.setColor(QPalette::Text, Qt::white);
+    highContrast.setColor(QPalette::Highlight, Qt::cyan);
+    gauge.setPalette(highContrast);
+    const QImage inHighContrast = gauge.grab().toImage();
+    QCOMPARE(inHighContrast.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(inHighContrast.pixelColor(10, 8), QColor(Qt::cyan));
+    QCOMPARE(inHighContrast.pixelColor(250, 8), QColor(Qt::black));
     gauge.setProgress(150);
     QCOMPARE(gauge.progress(), 100);
     gauge.setProgress(-5);
