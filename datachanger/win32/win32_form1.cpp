@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "accessible_control.h"
+#include "accessible_names.h"
 #include "application_title.h"
 #include "control_ids.h"
 #include "form_design.h"
@@ -106,17 +108,19 @@ void Win32Form1::createControls() {
                    Rect{left, top, textWidth(text), kLabelHeight}, control_id::kLabels + number);
     };
     const auto edit = [this](HWND parent, std::string_view text, DWORD style, const Rect& place,
-                             int id) {
+                             int id, AccessibleAnnotation annotation) {
         const HWND control = addControl(parent, L"EDIT", toWide(text), WS_TABSTOP | style,
                                         WS_EX_CLIENTEDGE, place, id);
         ::SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
+        annotateForAssistiveTechnology(control, std::move(annotation));
         return control;
     };
+    const std::wstring shareDescription = toWide(accessible_names::kShareDescription);
 
     memo1_ = edit(
         handle(), "",
         ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL,
-        Rect{}, control_id::kMemo1);
+        Rect{}, control_id::kMemo1, {toWide(accessible_names::kLog), L"", ROLE_SYSTEM_TEXT});
 
     panel1_.emplace(handle(), control_id::kPanel1);
     const HWND panel1 = panel1_->handle();
@@ -129,10 +133,13 @@ void Win32Form1::createControls() {
     for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             edit(panel1, kFieldStartText, ES_AUTOHSCROLL, shareField(column, party),
-                 control_id::shareField(column, party));
+                 control_id::shareField(column, party),
+                 {toWide(accessible_names::shareField(column, party)), shareDescription,
+                  ROLE_SYSTEM_TEXT});
         }
         edit(panel1, kFieldStartText, ES_AUTOHSCROLL, totalField(column),
-             control_id::totalField(column));
+             control_id::totalField(column),
+             {toWide(accessible_names::total(column)), shareDescription, ROLE_SYSTEM_TEXT});
     }
 
     panel2_.emplace(handle(), control_id::kPanel2);
@@ -145,6 +152,8 @@ void Win32Form1::createControls() {
         ::EnableWindow(button, buttonIds[i] == control_id::kButton1);
     }
     gauge1_ = addControl(panel2, L"STATIC", L"0%", SS_OWNERDRAW, 0, kGauge, control_id::kGauge1);
+    annotateForAssistiveTechnology(
+        gauge1_, {toWide(accessible_names::kGauge), L"", ROLE_SYSTEM_PROGRESSBAR});
     ::ShowWindow(gauge1_, SW_HIDE);
     built_ = true;
 }

@@ -11,7 +11,7 @@ import unittest
 
 # Libraries that every Windows from 7 on has; nothing else may be needed beside the file.
 SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
-                    "advapi32.dll", "shell32.dll", "ole32.dll"}
+                    "advapi32.dll", "shell32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll"}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 # The machine and the optional header's magic of each architecture.
 ARCHITECTURES = {"x86": (0x14C, 0x10B), "x64": (0x8664, 0x20B)}

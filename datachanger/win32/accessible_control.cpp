@@ -1,0 +1,261 @@
+#include "accessible_control.h"
+
+#include <commctrl.h>  // after windows.h, which it needs
+#include <oleacc.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0xACC;
+// Where annotatedAccessible() finds a control's annotation.
+constexpr const wchar_t* kAnnotationProperty = L"DataChanger.AccessibleAnnotation";
+
+// The standard accessible object of a control, with the annotation's name, description, role
+// and value in place of its own; everything else is passed through. Where the system has no
+// standard object for the control (Wine has none for edit fields), it answers for the control
+// itself: its text as the value, its state and its place.
+class AnnotatedAccessible final : public IAccessible {
+  public:
+    AnnotatedAccessible(IAccessible* standard, HWND control, AccessibleAnnotation annotation)
+        : standard_(standard), control_(control), annotation_(std::move(annotation)) {}
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return standard_ != nullptr ? standard_->QueryInterface(id, object) : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) {
+            if (standard_ != nullptr) {
+                standard_->Release();
+            }
+            delete this;
+        }
+        return left;
+    }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        return passOn([&] { return standard_->GetTypeInfoCount(count); });
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+        return passOn([&] { return standard_->GetTypeInfo(index, locale, info); });
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override {
+        return passOn([&] { return standard_->GetIDsOfNames(id, names, count, locale, ids); });
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags,
+                                     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argument) override {
+        return passOn([&] {
+            return standard_->Invoke(member, id, locale, flags, parameters, result, exception,
+                                     argument);
+        });
+    }
+
+    // IAccessible: what the annotation says of the control itself.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!isSelf(child) || annotation_.name.empty()) {
+            return passOn([&] { return standard_->get_accName(child, name); });
+        }
+        return text(annotation_.name, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+        if (!isSelf(child) || annotation_.description.empty()) {
+            return passOn([&] { return standard_->get_accDescription(child, description); });
+        }
+        return text(annotation_.description, description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!isSelf(child)) {
+            return passOn([&] { return standard_->get_accRole(child, role); });
+        }
+        if (role == nullptr) {
+            return E_POINTER;
+        }
+        role->vt = VT_I4;
+        role->lVal = annotation_.role;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        if (!isSelf(child) ||
+            (standard_ != nullptr && annotation_.role != ROLE_SYSTEM_PROGRESSBAR)) {
+            return passOn([&] { return standard_->get_accValue(child, value); });
+        }
+        std::wstring shown(static_cast<std::size_t>(::GetWindowTextLengthW(control_)) + 1, L'\0');
+        shown.resize(static_cast<std::size_t>(
+            ::GetWindowTextW(control_, shown.data(), static_cast<int>(shown.size()))));
+        if (annotation_.role == ROLE_SYSTEM_PROGRESSBAR && !shown.empty() && shown.back() == L'%') {
+            shown.pop_back();  // "40%" is the value 40
+        }
+        return text(shown, value);
+    }
+
+    // IAccessible: the rest as Windows has it.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        return passOn([&] { return standard_->get_accParent(parent); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        if (standard_ == nullptr && count != nullptr) {
+            *count = 0;
+            return S_OK;
+        }
+        return passOn([&] { return standard_->get_accChildCount(count); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override {
+        return passOn([&] { return standard_->get_accChild(child, dispatch); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        if (standard_ == nullptr && isSelf(child) && state != nullptr) {
+            LONG flags = 0;
+            flags |= ::IsWindowVisible(control_) ? 0 : STATE_SYSTEM_INVISIBLE;
+            flags |= ::IsWindowEnabled(control_) ? 0 : STATE_SYSTEM_UNAVAILABLE;
+            flags |= annotation_.role == ROLE_SYSTEM_PROGRESSBAR ? STATE_SYSTEM_READONLY
+                                                                 : STATE_SYSTEM_FOCUSABLE;
+            flags |= ::GetFocus() == control_ ? STATE_SYSTEM_FOCUSED : 0;
+            state->vt = VT_I4;
+            state->lVal = flags;
+            return S_OK;
+        }
+        return passOn([&] { return standard_->get_accState(child, state); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+        return passOn([&] { return standard_->get_accHelp(child, help); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+        return passOn([&] { return standard_->get_accHelpTopic(file, child, topic); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+        return passOn([&] { return standard_->get_accKeyboardShortcut(child, shortcut); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+        return passOn([&] { return standard_->get_accFocus(child); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+        return passOn([&] { return standard_->get_accSelection(children); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        return passOn([&] { return standard_->get_accDefaultAction(child, action); });
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+        return passOn([&] { return standard_->accSelect(flags, child); });
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                          VARIANT child) override {
+        if (standard_ == nullptr && isSelf(child) && left != nullptr && top != nullptr &&
+            width != nullptr && height != nullptr) {
+            RECT place{};
+            ::GetWindowRect(control_, &place);
+            *left = place.left;
+            *top = place.top;
+            *width = place.right - place.left;
+            *height = place.bottom - place.top;
+            return S_OK;
+        }
+        return passOn([&] { return standard_->accLocation(left, top, width, height, child); });
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        return passOn([&] { return standard_->accNavigate(direction, start, end); });
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT* child) override {
+        return passOn([&] { return standard_->accHitTest(left, top, child); });
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        return passOn([&] { return standard_->accDoDefaultAction(child); });
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+        return passOn([&] { return standard_->put_accName(child, name); });
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return passOn([&] { return standard_->put_accValue(child, value); });
+    }
+
+  private:
+    // The standard object's answer, where Windows gave one (Wine may give none).
+    template <typename Call>
+    HRESULT passOn(Call&& call) {
+        return standard_ != nullptr ? call() : DISP_E_MEMBERNOTFOUND;
+    }
+
+    static bool isSelf(const VARIANT& child) {
+        return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    }
+    static HRESULT text(const std::wstring& value, BSTR* result) {
+        if (result == nullptr) {
+            return E_POINTER;
+        }
+        *result = ::SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+        return *result != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+
+    IAccessible* standard_;
+    HWND control_;
+    AccessibleAnnotation annotation_;  // a copy: a screen reader may outlive the control
+    ULONG references_ = 1;
+};
+
+}  // namespace
+
+IAccessible* annotatedAccessible(HWND control);
+
+namespace {
+
+LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data) {
+    auto* annotation = reinterpret_cast<AccessibleAnnotation*>(data);
+    switch (message) {
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
+                IAccessible* annotated = annotatedAccessible(control);
+                const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, annotated);
+                annotated->Release();  // LresultFromObject holds its own reference
+                return result;
+            }
+            break;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(control, answerForAssistiveTechnology, kSubclassId);
+            ::RemovePropW(control, kAnnotationProperty);
+            delete annotation;
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
+}  // namespace
+
+IAccessible* annotatedAccessible(HWND control) {
+    const auto* annotation =
+        static_cast<const AccessibleAnnotation*>(::GetPropW(control, kAnnotationProperty));
+    if (annotation == nullptr) {
+        return nullptr;
+    }
+    IAccessible* standard = nullptr;
+    if (FAILED(::CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+                                           reinterpret_cast<void**>(&standard)))) {
+        standard = nullptr;
+    }
+    return new AnnotatedAccessible(standard, control, *annotation);
+}
+
+void annotateForAssistiveTechnology(HWND control, AccessibleAnnotation annotation) {
+    auto owned = std::make_unique<AccessibleAnnotation>(std::move(annotation));
+    if (::SetWindowSubclass(control, answerForAssistiveTechnology, kSubclassId,
+                            reinterpret_cast<DWORD_PTR>(owned.get()))) {
+        ::SetPropW(control, kAnnotationProperty, owned.release());  // deleted with the control
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <windows.h>
+
+#include <oleacc.h>  // after windows.h, which it needs
+
+#include <string>
+
+// What assistive technology reads of a control beyond what Windows derives itself: its name, its
+// description and its role (ROLE_SYSTEM_TEXT, or ROLE_SYSTEM_PROGRESSBAR for the gauge, whose
+// value is its text without the "%").
+struct AccessibleAnnotation {
+    std::wstring name;
+    std::wstring description;
+    LONG role;
+};
+
+// Makes `control` answer WM_GETOBJECT with the standard accessible object of its kind, wrapped
+// so that it says what `annotation` says. Windows names a field after the label before it in
+// the z-order, which Wine does not, and which the design's order of creation would get wrong.
+void annotateForAssistiveTechnology(HWND control, AccessibleAnnotation annotation);
+
+// The object that an annotated control hands out for OBJID_CLIENT, with one reference for the
+// caller; nullptr for a control without annotation.
+IAccessible* annotatedAccessible(HWND control);

@@ -1,0 +1,112 @@
+// What assistive technology reads of the real Win32 window's controls: the name, description,
+// role and value of the object each control hands out for OBJID_CLIENT. A screen reader gets it
+// through AccessibleObjectFromWindow, which Wine cannot yet take across (its LresultFromObject
+// finds no marshaller for IAccessible), so the objects are asked here directly, and through
+// AccessibleObjectFromWindow where the system can.
+#include <windows.h>
+
+#include <commctrl.h>  // after windows.h, which it needs
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <string>
+
+#include "accessible_control.h"
+#include "control_ids.h"
+#include "win32_form1.h"
+
+namespace {
+
+struct Accessible {
+    std::wstring name, description, value;
+    LONG role = 0;
+};
+
+std::wstring taken(BSTR text) {
+    std::wstring value = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : L"";
+    ::SysFreeString(text);
+    return value;
+}
+
+// What `object` says of itself; releases it.
+Accessible readAccessible(IAccessible* object) {
+    Accessible read;
+    if (object == nullptr) {
+        return read;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (SUCCEEDED(object->get_accName(self, &text))) {
+        read.name = taken(text);
+    }
+    text = nullptr;
+    if (SUCCEEDED(object->get_accDescription(self, &text))) {
+        read.description = taken(text);
+    }
+    text = nullptr;
+    if (SUCCEEDED(object->get_accValue(self, &text))) {
+        read.value = taken(text);
+    }
+    VARIANT role{};
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) {
+        read.role = role.lVal;
+    }
+    object->Release();
+    return read;
+}
+
+TEST(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    ::CoInitialize(nullptr);
+    {
+        Win32Form1 form;
+        const HWND window = form.handle();
+        const HWND panel1 = ::GetDlgItem(window, control_id::kPanel1);
+        const HWND panel2 = ::GetDlgItem(window, control_id::kPanel2);
+        const struct {
+            HWND control;
+            LONG role;
+            const wchar_t* name;
+            const wchar_t* description;
+        } cases[] = {
+            {::GetDlgItem(panel1, control_id::shareField(processing::ShareColumn::Old, 0)),
+             ROLE_SYSTEM_TEXT, L"Liberal, current share", L"votes per 10,000"},
+            {::GetDlgItem(panel1, control_id::shareField(processing::ShareColumn::New, 3)),
+             ROLE_SYSTEM_TEXT, L"Bloc Qu\u00e9b\u00e9cois, wanted share", L"votes per 10,000"},
+            {::GetDlgItem(panel1, control_id::totalField(processing::ShareColumn::Old)),
+             ROLE_SYSTEM_TEXT, L"Total, current share", L"votes per 10,000"},
+            {::GetDlgItem(panel1, control_id::totalField(processing::ShareColumn::New)),
+             ROLE_SYSTEM_TEXT, L"Total, wanted share", L"votes per 10,000"},
+            {::GetDlgItem(window, control_id::kMemo1), ROLE_SYSTEM_TEXT, L"Log", nullptr},
+            {::GetDlgItem(panel2, control_id::kGauge1), ROLE_SYSTEM_PROGRESSBAR, L"Progress",
+             nullptr},
+        };
+        for (const auto& c : cases) {
+            ASSERT_NE(c.control, nullptr) << c.name;
+            const Accessible read = readAccessible(annotatedAccessible(c.control));
+            EXPECT_EQ(read.name, c.name);
+            EXPECT_EQ(read.role, c.role) << c.name;
+            if (c.description != nullptr) {
+                EXPECT_EQ(read.description, c.description) << c.name;
+            }
+        }
+        const HWND gauge = ::GetDlgItem(panel2, control_id::kGauge1);
+        ::SetWindowTextW(gauge, L"100%");  // as the gauge shows at the end of Load
+        EXPECT_EQ(readAccessible(annotatedAccessible(gauge)).value, L"100");
+
+        // Where the system hands the objects across, a screen reader reads the same.
+        IAccessible* fromWindow = nullptr;
+        if (SUCCEEDED(::AccessibleObjectFromWindow(gauge, static_cast<DWORD>(OBJID_CLIENT),
+                                                   IID_IAccessible,
+                                                   reinterpret_cast<void**>(&fromWindow)))) {
+            EXPECT_EQ(readAccessible(fromWindow).name, L"Progress");
+        }
+        ::DestroyWindow(window);
+    }
+    ::CoUninitialize();
+}
+
+}  // namespace
