@@ -40,11 +40,12 @@ ShareColumns::ShareColumns(QWidget* panel) {
         const processing::Party& entry = processing::kRoster[party];
         addLabel(panel, entry.label, fromUtf8(processing::windows1252ToUtf8(entry.key)), 0,
                  captionTop(party));
-        for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
-            (column == ShareColumn::Old ? oldFields_ : newFields_)[party] = addField(
-                panel, column == ShareColumn::Old ? entry.oldShareField : entry.newShareField,
-                shareField(column, party), accessible_names::shareField(column, party));
-        }
+        oldFields_[party] =
+            addField(panel, entry.oldShareField, shareField(ShareColumn::Old, party),
+                     accessible_names::shareField(ShareColumn::Old, party));
+        newFields_[party] =
+            addField(panel, entry.newShareField, shareField(ShareColumn::New, party),
+                     accessible_names::shareField(ShareColumn::New, party));
     }
     addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption), 0,
              captionTop(processing::kPartyCount));

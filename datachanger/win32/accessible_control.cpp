@@ -9,7 +9,6 @@
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0xACC;
-// Where annotatedAccessible() finds a control's annotation.
 constexpr const wchar_t* kAnnotationProperty = L"DataChanger.AccessibleAnnotation";
 
 // The standard accessible object of a control, with the annotation's name, description, role
@@ -207,15 +206,14 @@ class AnnotatedAccessible final : public IAccessible {
     ULONG references_ = 1;
 };
 
-}  // namespace
-
-IAccessible* annotatedAccessible(HWND control);
-
-namespace {
+// The annotation of a control, kept as a window property from annotateForAssistiveTechnology()
+// until the control is destroyed.
+const AccessibleAnnotation* annotationOf(HWND control) {
+    return static_cast<const AccessibleAnnotation*>(::GetPropW(control, kAnnotationProperty));
+}
 
 LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM wParam,
-                                              LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data) {
-    auto* annotation = reinterpret_cast<AccessibleAnnotation*>(data);
+                                              LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR /*data*/) {
     switch (message) {
         case WM_GETOBJECT:
             if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
@@ -227,8 +225,8 @@ LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM
             break;
         case WM_NCDESTROY:
             ::RemoveWindowSubclass(control, answerForAssistiveTechnology, kSubclassId);
+            delete annotationOf(control);
             ::RemovePropW(control, kAnnotationProperty);
-            delete annotation;
             break;
         default:
             break;
@@ -239,8 +237,7 @@ LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM
 }  // namespace
 
 IAccessible* annotatedAccessible(HWND control) {
-    const auto* annotation =
-        static_cast<const AccessibleAnnotation*>(::GetPropW(control, kAnnotationProperty));
+    const AccessibleAnnotation* annotation = annotationOf(control);
     if (annotation == nullptr) {
         return nullptr;
     }
@@ -254,8 +251,10 @@ IAccessible* annotatedAccessible(HWND control) {
 
 void annotateForAssistiveTechnology(HWND control, AccessibleAnnotation annotation) {
     auto owned = std::make_unique<AccessibleAnnotation>(std::move(annotation));
-    if (::SetWindowSubclass(control, answerForAssistiveTechnology, kSubclassId,
-                            reinterpret_cast<DWORD_PTR>(owned.get()))) {
-        ::SetPropW(control, kAnnotationProperty, owned.release());  // deleted with the control
+    if (::SetPropW(control, kAnnotationProperty, owned.get()) &&
+        ::SetWindowSubclass(control, answerForAssistiveTechnology, kSubclassId, 0)) {
+        owned.release();  // deleted with the control
+    } else {
+        ::RemovePropW(control, kAnnotationProperty);
     }
 }

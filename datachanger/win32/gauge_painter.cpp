@@ -22,14 +22,15 @@ gauge_face::Colour systemColour(int index) {
     return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
-}  // namespace
-
+// Whether the user has turned high contrast on.
 bool highContrastOn() {
     HIGHCONTRASTW setting{};
     setting.cbSize = sizeof setting;
     return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof setting, &setting, 0) != 0 &&
            (setting.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
+
+}  // namespace
 
 void paintGauge(const DRAWITEMSTRUCT& item, int percent) {
     const gauge_face::Colours colours = gauge_face::colours(
