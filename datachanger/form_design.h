@@ -12,6 +12,7 @@ namespace form_design {
 
 struct Rect {
     int left, top, width, height;
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 inline constexpr std::string_view kCaption = "Form1";
@@ -21,6 +22,9 @@ inline constexpr int kFontPixels = 11;              // "MS Sans Serif", 8 points
 // Panel2 runs along the top, Panel1 down the right below it; the log Memo1 fills the rest.
 inline constexpr int kPanel2Height = 57;
 inline constexpr int kPanel1Width = 232;
+inline constexpr int kLogWidth = 528;  // the log's size with the window at its designed size
+inline constexpr int kLogHeight = 396;
+inline constexpr int kLabelHeight = 13;  // a line of the font
 
 struct ButtonDesign {
     std::string_view name;

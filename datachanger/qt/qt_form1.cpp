@@ -19,16 +19,21 @@
 #include "message_boxes.h"
 #include "qt_text.h"
 #include "share_columns.h"
+#include "window_font.h"
 
 using processing::ShareColumn;
 
 namespace {
 
-QPushButton* addButton(QWidget* panel, const form_design::ButtonDesign& design) {
+void place(QWidget* control, const form_design::Rect& rect) {
+    control->setGeometry(rect.left, rect.top, rect.width, rect.height);
+}
+
+QPushButton* addButton(QWidget* panel, const form_design::ButtonDesign& design,
+                       const form_design::Rect& rect) {
     auto* button = new QPushButton(fromUtf8(design.caption), panel);
     button->setObjectName(latin1(design.name));
-    button->setGeometry(design.place.left, design.place.top, design.place.width,
-                        design.place.height);
+    place(button, rect);
     return button;
 }
 
@@ -47,11 +52,12 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     using namespace form_design;
     setObjectName(latin1(kCaption));
     setWindowTitle(latin1(kCaption));
-    QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                            QStringLiteral("DejaVu Sans")});
-    windowFont.setPixelSize(kFontPixels);
-    setFont(windowFont);
+    // Qt scales from its device-independent pixels to the screen's by itself; the layout
+    // follows the font.
+    const int dpi = logicalDpiY();
+    const QFont font = windowFont(dpi);
+    setFont(font);
+    const form_layout::Layout design = form_layout::layOut(fontMeasures(font, dpi, *this));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -61,20 +67,20 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     Panel1 = addPanel(this, "Panel1");
-    Panel1->setFixedWidth(kPanel1Width);
-    shareColumns_ = std::make_unique<ShareColumns>(Panel1);
+    Panel1->setFixedWidth(design.panel1Width);
+    shareColumns_ = std::make_unique<ShareColumns>(Panel1, design);
 
     Panel2 = addPanel(this, "Panel2");
-    Panel2->setFixedHeight(kPanel2Height);
-    Button3 = addButton(Panel2, kButtons[0]);
-    Button2 = addButton(Panel2, kButtons[1]);
-    Button1 = addButton(Panel2, kButtons[2]);
+    Panel2->setFixedHeight(design.panel2Height);
+    Button3 = addButton(Panel2, kButtons[0], design.buttons[0]);
+    Button2 = addButton(Panel2, kButtons[1], design.buttons[1]);
+    Button1 = addButton(Panel2, kButtons[2], design.buttons[2]);
     Button3->setEnabled(false);
     Button2->setEnabled(false);
     Gauge1 = new Gauge(Panel2);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setAccessibleName(fromUtf8(accessible_names::kGauge));
-    Gauge1->setGeometry(kGauge.left, kGauge.top, kGauge.width, kGauge.height);
+    place(Gauge1, design.gauge);
     Gauge1->hide();
 
     // Panel2 along the top; below it the log fills what Panel1 on the right leaves over.
@@ -83,19 +89,19 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     below->setSpacing(0);
     below->addWidget(Memo1, 1);
     below->addWidget(Panel1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel2);
-    layout->addLayout(below, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Panel2);
+    column->addLayout(below, 1);
 
     QWidget::setTabOrder(Memo1, shareColumns_->field(ShareColumn::Old, 0));
     QWidget::setTabOrder(shareColumns_->total(ShareColumn::New), Button3);
     QWidget::setTabOrder(Button3, Button2);
     QWidget::setTabOrder(Button2, Button1);
 
-    // The client area of a 768 × 480 window with its frame, at the designed place.
-    resize(kWindow.width - 8, kWindow.height - 27);
+    // The design's client area, or larger where the font needs more room.
+    resize(design.clientWidth, design.clientHeight);
     move(kWindow.left, kWindow.top);
 
     readDecimalSymbol();

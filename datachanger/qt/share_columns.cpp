@@ -13,11 +13,11 @@ using processing::ShareColumn;
 
 namespace {
 
-void addLabel(QWidget* panel, std::string_view name, const QString& caption, int left, int top) {
+void addLabel(QWidget* panel, std::string_view name, const QString& caption,
+              form_design::Rect place) {
     auto* label = new QLabel(caption, panel);
     label->setObjectName(fromUtf8(name));
-    label->move(left, top);
-    label->adjustSize();
+    label->setGeometry(place.left, place.top, place.width, place.height);
 }
 
 QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect place,
@@ -33,25 +33,25 @@ QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect pla
 
 }  // namespace
 
-ShareColumns::ShareColumns(QWidget* panel) {
+ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
     using namespace form_design;
-    addLabel(panel, kHeadingName, fromUtf8(kHeading), kOldColumnLeft, 0);
+    addLabel(panel, kHeadingName, fromUtf8(kHeading), layout.heading);
     for (int party = 0; party < processing::kPartyCount; ++party) {
         const processing::Party& entry = processing::kRoster[party];
-        addLabel(panel, entry.label, fromUtf8(processing::windows1252ToUtf8(entry.key)), 0,
-                 captionTop(party));
+        addLabel(panel, entry.label, fromUtf8(processing::windows1252ToUtf8(entry.key)),
+                 layout.captions[party]);
         oldFields_[party] =
-            addField(panel, entry.oldShareField, shareField(ShareColumn::Old, party),
+            addField(panel, entry.oldShareField, layout.field(ShareColumn::Old, party),
                      accessible_names::shareField(ShareColumn::Old, party));
         newFields_[party] =
-            addField(panel, entry.newShareField, shareField(ShareColumn::New, party),
+            addField(panel, entry.newShareField, layout.field(ShareColumn::New, party),
                      accessible_names::shareField(ShareColumn::New, party));
     }
-    addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption), 0,
-             captionTop(processing::kPartyCount));
-    oldTotal_ = addField(panel, kOldTotalName, totalField(ShareColumn::Old),
+    addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption),
+             layout.captions[processing::kPartyCount]);
+    oldTotal_ = addField(panel, kOldTotalName, layout.total(ShareColumn::Old),
                          accessible_names::total(ShareColumn::Old));
-    newTotal_ = addField(panel, kNewTotalName, totalField(ShareColumn::New),
+    newTotal_ = addField(panel, kNewTotalName, layout.total(ShareColumn::New),
                          accessible_names::total(ShareColumn::New));
 
     // Tab order: down the old column and its total, then down the new column and its total.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "form_layout.h"
 #include "processing/roster.h"
 #include "processing/window_operations.h"
 
@@ -10,10 +11,11 @@ class QWidget;
 
 // The two columns of share fields in the right-hand panel: one row per party of the roster with
 // its caption, the old share on the left and the new share on the right, then the totals row.
-// Every field starts as "0"; the objects are named after the roster's field and label names.
+// The places are the layout's. Every field starts as "0"; the objects are named after the roster's
+// field and label names.
 class ShareColumns {
   public:
-    explicit ShareColumns(QWidget* panel);
+    ShareColumns(QWidget* panel, const form_layout::Layout& layout);
 
     QLineEdit* field(processing::ShareColumn column, int party) const;
     QLineEdit* total(processing::ShareColumn column) const;

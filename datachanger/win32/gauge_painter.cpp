@@ -45,8 +45,12 @@ void paintGauge(const DRAWITEMSTRUCT& item, int percent) {
     done.right = inside.left + gauge_face::doneWidth(inside.right - inside.left, percent);
     ::FillRect(dc, &done, solid(colours.done).get());
     const std::wstring text = toWide(gauge_face::text(percent));
+    // The window's font, which the control keeps; the device context comes with the system's.
+    const HGDIOBJ previousFont = ::SelectObject(
+        dc, reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, RGB(colours.text.red, colours.text.green, colours.text.blue));
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inside,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, previousFont);
 }

@@ -1,12 +1,14 @@
 #include "win32_form1.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "accessible_control.h"
 #include "accessible_names.h"
 #include "application_title.h"
 #include "control_ids.h"
+#include "display_scale.h"
 #include "form_design.h"
 #include "gauge_face.h"
 #include "gauge_painter.h"
@@ -14,13 +16,26 @@
 #include "processing/text/text_encoding.h"
 #include "regional_settings.h"
 #include "wide_text.h"
+#include "window_font.h"
 
 using processing::ShareColumn;
 
 namespace {
 
 constexpr int kIconResource = 1;
-constexpr int kLabelHeight = 13;
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExtendedStyle = WS_EX_CONTROLPARENT;
+// A button's caption needs this much beside and above it for the button's edges and its focus
+// rectangle, at 96 dots per inch.
+constexpr int kButtonFrameWidth = 12;
+constexpr int kButtonFrameHeight = 8;
+constexpr int kLargeField = 1000;  // a field's size while its frame is measured
+
+constexpr int kTotalsLabel = 15;  // Label15, and Label16 the heading
+constexpr int kHeadingLabel = 16;
+// The buttons' identifiers, in the order of the design's buttons.
+constexpr std::array<int, form_design::kButtons.size()> kButtonIds{
+    control_id::kButton3, control_id::kButton2, control_id::kButton1};
 
 std::filesystem::path executablePath() {
     std::wstring path(MAX_PATH, L'\0');
@@ -45,24 +60,13 @@ std::wstring windowText(HWND control) {
 }  // namespace
 
 Win32Form1::Win32Form1() : form_(*this, applicationTitle(executablePath())) {
-    const HDC screen = ::GetDC(nullptr);
-    dpi_ = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    // "MS Sans Serif", 8 points: 11 pixels high at 96 dots per inch.
-    font_.reset(::CreateFontW(-scaled(form_design::kFontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                              FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
-
     WNDCLASSEXW style{};
     style.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource));
     style.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     style.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    const form_design::Rect& place = form_design::kWindow;
-    create(L"TForm1", style, WS_EX_CONTROLPARENT, toWide(form_design::kCaption).c_str(),
-           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-           RECT{scaled(place.left), scaled(place.top), scaled(place.left + place.width),
-                scaled(place.top + place.height)},
-           nullptr, 0);
+    // Placed and sized when its controls are made and measured.
+    create(L"TForm1", style, kWindowExtendedStyle, toWide(form_design::kCaption).c_str(),
+           kWindowStyle, RECT{}, nullptr, 0);
     form_.setDecimalSymbol(userDecimalSymbol());
 }
 
@@ -76,41 +80,67 @@ int Win32Form1::scaled(int pixels) const {
     return ::MulDiv(pixels, dpi_, USER_DEFAULT_SCREEN_DPI);
 }
 
-// The width a text needs in the window's font, in pixels at 96 dots per inch.
-int Win32Form1::textWidth(const std::wstring& text) const {
+// The window's font as the layout needs it measured, with the frame of the share fields as the
+// system draws them.
+form_layout::FontMeasures Win32Form1::fontMeasures() const {
+    form_layout::FontMeasures measures;
+    measures.dpi = dpi_;
     const HDC screen = ::GetDC(nullptr);
     const HGDIOBJ previous = ::SelectObject(screen, font_.get());
-    SIZE size{};
-    ::GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen, &metrics);
     ::SelectObject(screen, previous);
     ::ReleaseDC(nullptr, screen);
-    return ::MulDiv(size.cx, USER_DEFAULT_SCREEN_DPI, dpi_) + 1;
+    measures.lineHeight = metrics.tmHeight;
+    measures.textWidth = [font = font_.get()](std::string_view text) {
+        const std::wstring wide = toWide(text);
+        const HDC dc = ::GetDC(nullptr);
+        const HGDIOBJ previousFont = ::SelectObject(dc, font);
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        ::SelectObject(dc, previousFont);
+        ::ReleaseDC(nullptr, dc);
+        return static_cast<int>(size.cx);
+    };
+
+    // A field's text area is its formatting rectangle: inside the sunken edge, less the margins
+    // the edit control keeps for its font. The caret needs one pixel more after the text.
+    const HWND probe = field(ShareColumn::Old, 0);
+    ::MoveWindow(probe, 0, 0, kLargeField, kLargeField, FALSE);
+    RECT textArea{};
+    ::SendMessageW(probe, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&textArea));
+    RECT client{};
+    ::GetClientRect(probe, &client);
+    measures.fieldFrameWidth = kLargeField - (textArea.right - textArea.left) + 1;
+    measures.fieldFrameHeight = kLargeField - (client.bottom - client.top) + 2;
+    measures.buttonFrameWidth = scaled(kButtonFrameWidth);
+    measures.buttonFrameHeight = scaled(kButtonFrameHeight);
+    return measures;
 }
 
 HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style,
-                            DWORD extendedStyle, const form_design::Rect& place, int id) {
+                            DWORD extendedStyle, int id) {
     const HWND control = ::CreateWindowExW(
-        extendedStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, scaled(place.left),
-        scaled(place.top), scaled(place.width), scaled(place.height), parent,
+        extendedStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return control;
 }
 
 // The controls in the order of their tab stops: the log, Panel1 with the share columns, Panel2
-// with the buttons.
+// with the buttons. They are placed when the window is laid out.
 void Win32Form1::createControls() {
     using namespace form_design;
-    const auto label = [this](HWND parent, int number, std::string_view caption, int left,
-                              int top) {
-        const std::wstring text = toWide(caption);
-        addControl(parent, L"STATIC", text, SS_LEFT | SS_NOPREFIX, 0,
-                   Rect{left, top, textWidth(text), kLabelHeight}, control_id::kLabels + number);
+    dpi_ = display_scale::windowDpi(handle());
+    font_ = windowFont(dpi_);
+    const auto label = [this](HWND parent, int number, std::string_view caption) {
+        addControl(parent, L"STATIC", toWide(caption), SS_LEFT | SS_NOPREFIX, 0,
+                   control_id::kLabels + number);
     };
-    const auto edit = [this](HWND parent, std::string_view text, DWORD style, const Rect& place,
-                             int id, AccessibleAnnotation annotation) {
-        const HWND control = addControl(parent, L"EDIT", toWide(text), WS_TABSTOP | style,
-                                        WS_EX_CLIENTEDGE, place, id);
+    const auto edit = [this](HWND parent, std::string_view text, DWORD style, int id,
+                             AccessibleAnnotation annotation) {
+        const HWND control =
+            addControl(parent, L"EDIT", toWide(text), WS_TABSTOP | style, WS_EX_CLIENTEDGE, id);
         ::SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
         annotateForAssistiveTechnology(control, std::move(annotation));
         return control;
@@ -120,48 +150,104 @@ void Win32Form1::createControls() {
     memo1_ = edit(
         handle(), "",
         ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL,
-        Rect{}, control_id::kMemo1, {toWide(accessible_names::kLog), L"", ROLE_SYSTEM_TEXT});
+        control_id::kMemo1, {toWide(accessible_names::kLog), L"", ROLE_SYSTEM_TEXT});
 
     panel1_.emplace(handle(), control_id::kPanel1);
     const HWND panel1 = panel1_->handle();
-    label(panel1, 16, kHeading, kOldColumnLeft, 0);
+    label(panel1, kHeadingLabel, kHeading);
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        label(panel1, party + 1, processing::windows1252ToUtf8(processing::kRoster[party].key), 0,
-              captionTop(party));
+        label(panel1, party + 1, processing::windows1252ToUtf8(processing::kRoster[party].key));
     }
-    label(panel1, 15, kTotalsCaption, 0, captionTop(processing::kPartyCount));
+    label(panel1, kTotalsLabel, kTotalsCaption);
     for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
-            edit(panel1, kFieldStartText, ES_AUTOHSCROLL, shareField(column, party),
-                 control_id::shareField(column, party),
+            edit(panel1, kFieldStartText, ES_AUTOHSCROLL, control_id::shareField(column, party),
                  {toWide(accessible_names::shareField(column, party)), shareDescription,
                   ROLE_SYSTEM_TEXT});
         }
-        edit(panel1, kFieldStartText, ES_AUTOHSCROLL, totalField(column),
-             control_id::totalField(column),
+        edit(panel1, kFieldStartText, ES_AUTOHSCROLL, control_id::totalField(column),
              {toWide(accessible_names::total(column)), shareDescription, ROLE_SYSTEM_TEXT});
     }
 
     panel2_.emplace(handle(), control_id::kPanel2);
     const HWND panel2 = panel2_->handle();
-    const int buttonIds[] = {control_id::kButton3, control_id::kButton2, control_id::kButton1};
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const HWND button =
-            addControl(panel2, L"BUTTON", toWide(kButtons[i].caption), WS_TABSTOP | BS_PUSHBUTTON,
-                       0, kButtons[i].place, buttonIds[i]);
-        ::EnableWindow(button, buttonIds[i] == control_id::kButton1);
+        const HWND button = addControl(panel2, L"BUTTON", toWide(kButtons[i].caption),
+                                       WS_TABSTOP | BS_PUSHBUTTON, 0, kButtonIds[i]);
+        ::EnableWindow(button, kButtonIds[i] == control_id::kButton1);
     }
-    gauge1_ = addControl(panel2, L"STATIC", L"0%", SS_OWNERDRAW, 0, kGauge, control_id::kGauge1);
+    gauge1_ = addControl(panel2, L"STATIC", L"0%", SS_OWNERDRAW, 0, control_id::kGauge1);
     annotateForAssistiveTechnology(
         gauge1_, {toWide(accessible_names::kGauge), L"", ROLE_SYSTEM_PROGRESSBAR});
     ::ShowWindow(gauge1_, SW_HIDE);
     built_ = true;
+
+    placeControls();
+    // At the designed place, and large enough for the layout's client area.
+    const form_design::Rect& design = form_design::kWindow;
+    const RECT outer =
+        display_scale::outerRect(scaled(design.left), scaled(design.top), layout_.clientWidth,
+                                 layout_.clientHeight, kWindowStyle, kWindowExtendedStyle, dpi_);
+    ::SetWindowPos(handle(), nullptr, outer.left, outer.top,
+                   std::max<int>(outer.right - outer.left, scaled(design.width)),
+                   std::max<int>(outer.bottom - outer.top, scaled(design.height)),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Every control in its place for the window's font at the window's resolution.
+void Win32Form1::placeControls() {
+    layout_ = form_layout::layOut(fontMeasures());
+    const auto place = [](HWND parent, int id, const form_design::Rect& rect) {
+        ::MoveWindow(::GetDlgItem(parent, id), rect.left, rect.top, rect.width, rect.height, TRUE);
+    };
+    const HWND panel1 = panel1_->handle();
+    place(panel1, control_id::kLabels + kHeadingLabel, layout_.heading);
+    for (int row = 0; row <= processing::kPartyCount; ++row) {
+        const int label = row < processing::kPartyCount ? row + 1 : kTotalsLabel;
+        place(panel1, control_id::kLabels + label, layout_.captions[row]);
+    }
+    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+        for (int party = 0; party < processing::kPartyCount; ++party) {
+            place(panel1, control_id::shareField(column, party), layout_.field(column, party));
+        }
+        place(panel1, control_id::totalField(column), layout_.total(column));
+    }
+    const HWND panel2 = panel2_->handle();
+    for (std::size_t i = 0; i < kButtonIds.size(); ++i) {
+        place(panel2, kButtonIds[i], layout_.buttons[i]);
+    }
+    place(panel2, control_id::kGauge1, layout_.gauge);
+    RECT client{};
+    ::GetClientRect(handle(), &client);
+    layOut(client.right, client.bottom);
+}
+
+// The window has moved to a screen of another resolution: the font and the layout follow, and
+// the window takes the place the system suggests, grown where the layout needs more.
+void Win32Form1::changeDpi(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    font_ = windowFont(dpi_);
+    ::EnumChildWindows(
+        handle(),
+        [](HWND child, LPARAM font) {
+            ::SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(font_.get()));
+    placeControls();
+    const RECT needed =
+        display_scale::outerRect(suggested.left, suggested.top, layout_.clientWidth,
+                                 layout_.clientHeight, kWindowStyle, kWindowExtendedStyle, dpi_);
+    ::SetWindowPos(handle(), nullptr, suggested.left, suggested.top,
+                   std::max(suggested.right - suggested.left, needed.right - needed.left),
+                   std::max(suggested.bottom - suggested.top, needed.bottom - needed.top),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Panel2 along the top, Panel1 on the right below it, the log filling the rest.
 void Win32Form1::layOut(int clientWidth, int clientHeight) {
-    const int top = scaled(form_design::kPanel2Height);
-    const int right = scaled(form_design::kPanel1Width);
+    const int top = layout_.panel2Height;
+    const int right = layout_.panel1Width;
     const int logWidth = std::max(clientWidth - right, 0);
     const int belowHeight = std::max(clientHeight - top, 0);
     ::MoveWindow(panel2_->handle(), 0, 0, clientWidth, top, TRUE);
@@ -175,7 +261,12 @@ LRESULT Win32Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             createControls();
             return 0;
         case WM_SIZE:
-            layOut(LOWORD(lParam), HIWORD(lParam));
+            if (built_) {
+                layOut(LOWORD(lParam), HIWORD(lParam));
+            }
+            return 0;
+        case WM_DPICHANGED:
+            changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_COMMAND:
             command(LOWORD(wParam), HIWORD(wParam));

@@ -2,19 +2,19 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <optional>
-#include <type_traits>
 
 #include "form_controls.h"
-#include "form_design.h"
+#include "form_layout.h"
 #include "native_window.h"
 #include "panel.h"
 #include "processing/roster.h"
 #include "tform1.h"
+#include "window_font.h"
 
-// The window in native Win32 controls: builds the controls of the design, scaled from 96 dots
-// per inch to the screen's, passes clicks and changes to TForm1, and shows what it asks for.
+// The window in native Win32 controls: builds the controls of the design, laid out for its font
+// at its screen's resolution (and again when it moves to a screen of another), passes clicks
+// and changes to TForm1, and shows what it asks for.
 class Win32Form1 final : public NativeWindow, private FormControls {
   public:
     Win32Form1();
@@ -23,12 +23,14 @@ class Win32Form1 final : public NativeWindow, private FormControls {
   private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void createControls();
+    void placeControls();
     void layOut(int clientWidth, int clientHeight);
+    void changeDpi(int dpi, const RECT& suggested);
     void command(int id, int notification);
     int scaled(int pixels) const;
-    int textWidth(const std::wstring& text) const;
+    form_layout::FontMeasures fontMeasures() const;
     HWND addControl(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style,
-                    DWORD extendedStyle, const form_design::Rect& place, int id);
+                    DWORD extendedStyle, int id);
     HWND field(processing::ShareColumn column, int party) const;
 
     // FormControls, in the order of the controls' creation: the log, the share fields, the
@@ -45,13 +47,10 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void paintGauge(int percent) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
 
-    struct FontDeleter {
-        void operator()(HFONT font) const { ::DeleteObject(font); }
-    };
-
     TForm1 form_;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;
-    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+    OwnedFont font_;
+    form_layout::Layout layout_;
     std::optional<Panel> panel1_;
     std::optional<Panel> panel2_;
     HWND memo1_ = nullptr;

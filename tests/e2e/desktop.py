@@ -142,7 +142,7 @@ class Program:
         self.click(name)
         self.key("ctrl+a")
         if text:
-            self.x.run("xdotool", "type", "--delay", "20", text)
+            self.x.run("xdotool", "type", "--delay", "20", "--", text)
         else:
             self.key("BackSpace")
 

@@ -122,7 +122,7 @@ class WineProgram:
         self.click(name)
         self.key("End", "shift+Home")
         if text:
-            self.x.run("xdotool", "type", "--delay", "20", text)
+            self.x.run("xdotool", "type", "--delay", "20", "--", text)
         else:
             self.key("BackSpace")
 

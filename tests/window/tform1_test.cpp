@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -84,6 +85,7 @@ class TForm1Test : public QObject {
     void gaugeDrawsItsValueAndClampsIt();
     void passAnswersTheSystemAndClosesTheWindowAfterIt();
     void controlsHaveTheNamesAScreenReaderSpeaks();
+    void nothingIsCutOff();
 
   private:
     template <typename T>
@@ -161,13 +163,33 @@ void TForm1Test::startsWithOnlyLoadAvailable() {
 }
 
 void TForm1Test::laysOutTheDesign() {
-    QCOMPARE(widget<QWidget>("Panel2")->geometry(), QRect(0, 0, 760, 57));
-    QCOMPARE(widget<QWidget>("Panel1")->geometry(), QRect(528, 57, 232, 396));
-    QCOMPARE(widget<QWidget>("Memo1")->geometry(), QRect(0, 57, 528, 396));
-    QCOMPARE(button("Button1")->geometry(), QRect(0, 0, 75, 25));
-    QCOMPARE(button("Button2")->geometry(), QRect(80, 0, 75, 25));
-    QCOMPARE(button("Button3")->geometry(), QRect(160, 0, 75, 25));
-    QCOMPARE(widget<Gauge>("Gauge1")->geometry(), QRect(0, 32, 265, 17));
+    // Panel2 along the top, Panel1 on the right below it, the log filling the rest.
+    const QRect client = form_->rect();
+    const QRect panel2 = widget<QWidget>("Panel2")->geometry();
+    const QRect panel1 = widget<QWidget>("Panel1")->geometry();
+    QCOMPARE(panel2, QRect(0, 0, client.width(), panel2.height()));
+    QCOMPARE(panel1, QRect(client.width() - panel1.width(), panel2.height(), panel1.width(),
+                           client.height() - panel2.height()));
+    QCOMPARE(widget<QWidget>("Memo1")->geometry(),
+             QRect(0, panel2.height(), panel1.left(), panel1.height()));
+    QVERIFY(client.width() >= 760 && client.height() >= 453);  // the design's size at least
+    // Load, Convert/Save and Calculate from the left, the gauge under them.
+    QCOMPARE(button("Button1")->x(), 0);
+    QVERIFY(button("Button2")->x() > button("Button1")->geometry().right());
+    QVERIFY(button("Button3")->x() > button("Button2")->geometry().right());
+    QVERIFY(widget<Gauge>("Gauge1")->y() > button("Button1")->geometry().bottom());
+    // A row per party in the roster's order, each caption on its fields' line, the totals
+    // set apart below.
+    for (int party = 1; party < processing::kPartyCount; ++party) {
+        const QRect above = field(kOldFields[party - 1])->geometry();
+        const QRect row = field(kOldFields[party])->geometry();
+        QVERIFY(row.top() > above.bottom());
+        QCOMPARE(field("N" + kOldFields[party])->y(), row.y());
+        QCOMPARE(widget<QLabel>(QStringLiteral("Label%1").arg(party + 1))->geometry().bottom(),
+                 row.bottom());
+    }
+    QVERIFY(field("Tot")->y() - field("Ind")->y() > 2 * field("Ind")->height());
+    QCOMPARE(widget<QLabel>("Label16")->x(), field("Lib")->x());
     QCOMPARE(button("Button1")->text(), "&Load");  // Alt+L
     QCOMPARE(button("Button2")->text(), "Convert/&Save");
     QCOMPARE(button("Button3")->text(), "&Calculate");
@@ -176,11 +198,6 @@ void TForm1Test::laysOutTheDesign() {
                                                                  "b\xC3\xA9"
                                                                  "cois"));
     QCOMPARE(widget<QLabel>("Label15")->text(), "Total");
-    QCOMPARE(widget<QLabel>("Label13")->pos(), QPoint(0, 24 + 24 * 12));
-    QCOMPARE(field("Ind")->geometry(), QRect(136, 16 + 24 * 12, 41, 21));
-    QCOMPARE(field("NInd")->geometry(), QRect(184, 16 + 24 * 12, 41, 21));
-    QCOMPARE(field("Tot")->geometry(), QRect(136, 360, 41, 21));
-    QCOMPARE(widget<QLabel>("Label15")->pos(), QPoint(0, 368));
 
     // Tab order: the log, down the old column and its total, down the new column, the buttons.
     QStringList order;
@@ -588,6 +605,58 @@ void TForm1Test::controlsHaveTheNamesAScreenReaderSpeaks() {
     QCOMPARE(gauge->currentValue().toInt(), 100);
     QCOMPARE(gauge->minimumValue().toInt(), 0);
     QCOMPARE(gauge->maximumValue().toInt(), 100);
+}
+
+// Run also with QT_SCALE_FACTOR at 1.25, 1.5 and 2: every text the window shows in a real run is
+// whole. A line edit that is too narrow scrolls its text to keep the caret in sight, so with the
+// widest values it draws the same with the caret at either end only where the text fits.
+void TForm1Test::nothingIsCutOff() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    const QList<QLineEdit*> fields = form_->findChildren<QLineEdit*>();
+    QCOMPARE(fields.size(), 2 * (processing::kPartyCount + 1));
+    for (QLineEdit* edit : fields) {
+        for (const QString& text : {QStringLiteral("-10000"), QStringLiteral("100000")}) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+            const QImage fromTheStart = edit->grab().toImage();
+            edit->setCursorPosition(static_cast<int>(text.size()));
+            QVERIFY2(edit->grab().toImage() == fromTheStart,
+                     qPrintable(edit->objectName() + " cuts off " + text));
+        }
+        QVERIFY(edit->fontMetrics().height() <= edit->contentsRect().height());
+    }
+
+    const QWidget* panel1 = widget<QWidget>("Panel1");
+    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+        const QRect place = label->geometry();
+        QVERIFY2(
+            label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+            qPrintable(label->objectName()));
+        QVERIFY2(panel1->rect().contains(place), qPrintable(label->objectName()));
+        for (const QLineEdit* edit : fields) {
+            QVERIFY2(!place.intersects(edit->geometry()),
+                     qPrintable(label->objectName() + " under " + edit->objectName()));
+        }
+    }
+    for (const QLineEdit* edit : fields) {
+        QVERIFY2(panel1->rect().contains(edit->geometry()), qPrintable(edit->objectName()));
+    }
+
+    for (const char* name : {"Button1", "Button2", "Button3"}) {
+        const QPushButton* control = button(QLatin1String(name));
+        QStyleOptionButton option;
+        option.initFrom(control);
+        const QRect captionArea =
+            control->style()->subElementRect(QStyle::SE_PushButtonContents, &option, control);
+        const QString caption = control->text().remove(QLatin1Char('&'));
+        QVERIFY2(control->fontMetrics().horizontalAdvance(caption) <= captionArea.width(), name);
+        QVERIFY(widget<QWidget>("Panel2")->rect().contains(control->geometry()));
+    }
+    const Gauge* gauge = widget<Gauge>("Gauge1");
+    QVERIFY(gauge->fontMetrics().horizontalAdvance("100%") + 2 <= gauge->width());
+    QVERIFY(gauge->fontMetrics().height() + 2 <= gauge->height());
+    QVERIFY(widget<QWidget>("Panel2")->rect().contains(gauge->geometry()));
 }
 
 #include "tform1_test.moc"

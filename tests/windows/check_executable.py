@@ -100,7 +100,10 @@ class ShippedExecutable(unittest.TestCase):
         self.assertIn("Data Changer", version)
         manifest = resources[RT_MANIFEST][0].decode("utf-8")
         self.assertIn('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"', manifest)
-        self.assertIn(">true</dpiAware>", manifest)
+        # Laid out per monitor (version 2 where Windows has it), and for the system's resolution
+        # before Windows 10.
+        self.assertIn(">true/pm</dpiAware>", manifest)
+        self.assertIn(">PerMonitorV2, PerMonitor</dpiAwareness>", manifest)
         self.assertIn(">true</longPathAware>", manifest)
         self.assertIn("35138b9a-5d96-4fbd-8e2d-a2440225f93a", manifest)  # Windows 7
 

@@ -1,0 +1,124 @@
+#include "form_layout.h"
+
+#include <algorithm>
+
+#include "processing/text/text_encoding.h"
+
+namespace form_layout {
+
+namespace {
+
+using namespace form_design;
+using processing::kPartyCount;
+using processing::ShareColumn;
+
+constexpr int kButtonPitch = 80;  // from one button's left to the next one's
+constexpr int kCaptionGap = 8;    // the least space between a caption and its row's first field
+constexpr int kTotalsDrop = kTotalsTop - kFirstFieldTop - (kPartyCount - 1) * kRowHeight;
+constexpr int kGaugeTextFrame = 4;
+
+class Scale {
+  public:
+    explicit Scale(int dpi) : dpi_(dpi) {}
+    // A length of the design, at 96 dots per inch, at the window's resolution.
+    int operator()(int pixels) const { return (pixels * dpi_ + 48) / 96; }
+    // The space from `from` to `to` in the design, between the two places scaled: a row of
+    // scaled lengths and spaces then ends where the scaled design does.
+    int space(int from, int to) const { return (*this)(to) - (*this)(from); }
+
+  private:
+    int dpi_;
+};
+
+int widestCaption(const FontMeasures& font) {
+    int widest = font.textWidth(kTotalsCaption);
+    for (const processing::Party& party : processing::kRoster) {
+        widest = std::max(widest, font.textWidth(processing::windows1252ToUtf8(party.key)));
+    }
+    return widest;
+}
+
+void layOutButtons(const FontMeasures& font, const Scale& scaled, Layout& layout) {
+    int width = scaled(kButtons[0].place.width);
+    int height = scaled(kButtons[0].place.height);
+    for (const ButtonDesign& button : kButtons) {
+        width =
+            std::max(width, font.textWidth(shownCaption(button.caption)) + font.buttonFrameWidth);
+        height = std::max(height, font.lineHeight + font.buttonFrameHeight);
+    }
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const int slot = kButtons[i].place.left / kButtonPitch;
+        const int gap = scaled.space(kButtons[0].place.width, kButtonPitch);
+        layout.buttons[i] = {slot * (width + gap), 0, width, height};
+    }
+    const int gaugeHeight =
+        std::max(scaled(kGauge.height), font.lineHeight + scaled(kGaugeTextFrame));
+    const int gaugeWidth =
+        std::max(scaled(kGauge.width), layout.buttons[0].left + layout.buttons[0].width);
+    layout.gauge = {scaled(kGauge.left),
+                    height + scaled.space(kButtons[0].place.height, kGauge.top), gaugeWidth,
+                    gaugeHeight};
+    layout.panel2Height = std::max(scaled(kPanel2Height),
+                                   layout.gauge.top + layout.gauge.height +
+                                       scaled.space(kGauge.top + kGauge.height, kPanel2Height));
+}
+
+void layOutShareColumns(const FontMeasures& font, const Scale& scaled, Layout& layout) {
+    int fieldWidth = scaled(kFieldWidth);
+    for (const std::string_view text : kWidestFieldTexts) {
+        fieldWidth = std::max(fieldWidth, font.textWidth(text) + font.fieldFrameWidth);
+    }
+    const int fieldHeight = std::max(scaled(kFieldHeight), font.lineHeight + font.fieldFrameHeight);
+    const int rowHeight =
+        std::max(scaled(kRowHeight), fieldHeight + scaled.space(kFieldHeight, kRowHeight));
+    const int firstTop = std::max(scaled(kFirstFieldTop),
+                                  font.lineHeight + scaled.space(kLabelHeight, kFirstFieldTop));
+    const int totalsTop =
+        firstTop + (kPartyCount - 1) * rowHeight + kTotalsDrop * rowHeight / kRowHeight;
+
+    const int oldLeft = std::max(scaled(kOldColumnLeft), widestCaption(font) + scaled(kCaptionGap));
+    const int newLeft =
+        oldLeft + fieldWidth + scaled.space(kOldColumnLeft + kFieldWidth, kNewColumnLeft);
+    const int rightMargin = scaled.space(kNewColumnLeft + kFieldWidth, kPanel1Width);
+    const int headingWidth = font.textWidth(kHeading);
+    layout.heading = {oldLeft, 0, headingWidth, font.lineHeight};
+    layout.panel1Width = std::max({scaled(kPanel1Width), newLeft + fieldWidth + rightMargin,
+                                   oldLeft + headingWidth + rightMargin});
+
+    for (int row = 0; row <= kPartyCount; ++row) {
+        const bool totals = row == kPartyCount;
+        const int top = totals ? totalsTop : firstTop + row * rowHeight;
+        const std::string caption =
+            totals ? std::string(kTotalsCaption)
+                   : processing::windows1252ToUtf8(processing::kRoster[row].key);
+        // A caption stands on the line its fields' bottom edge draws.
+        layout.captions[row] = {0, top + fieldHeight - font.lineHeight, font.textWidth(caption),
+                                font.lineHeight};
+        layout.fields[0][row] = {oldLeft, top, fieldWidth, fieldHeight};
+        layout.fields[1][row] = {newLeft, top, fieldWidth, fieldHeight};
+    }
+    const int bottomMargin = scaled.space(kTotalsTop + kFieldHeight, kLogHeight);
+    layout.clientHeight = std::max(scaled(kPanel2Height + kLogHeight),
+                                   layout.panel2Height + totalsTop + fieldHeight + bottomMargin);
+}
+
+}  // namespace
+
+std::string shownCaption(std::string_view caption) {
+    std::string shown(caption);
+    if (const auto mark = shown.find('&'); mark != std::string::npos) {
+        shown.erase(mark, 1);
+    }
+    return shown;
+}
+
+Layout layOut(const FontMeasures& font) {
+    const Scale scaled(font.dpi);
+    Layout layout;
+    layOutButtons(font, scaled, layout);
+    layOutShareColumns(font, scaled, layout);
+    layout.clientWidth = scaled(kLogWidth) + layout.panel1Width;
+    return layout;
+}
+
+}  // namespace form_layout

@@ -1,0 +1,66 @@
+#include "window_font.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOption>
+
+#include "form_design.h"
+#include "qt_text.h"
+
+namespace {
+
+// QLineEdit keeps this much space between its frame and its text, on each side.
+constexpr int kLineEditHorizontalMargin = 2;
+constexpr int kLineEditVerticalMargin = 1;
+constexpr int kCaretWidth = 1;
+constexpr int kLargeContent = 1000;  // larger than any style's least size of a control
+
+}  // namespace
+
+QFont windowFont(int dpi) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family :
+         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif")}) {
+        if (installed.contains(family) && QFontDatabase::isScalable(family)) {
+            QFont font(family);
+            font.setPixelSize((form_design::kFontPixels * dpi + 48) / 96);
+            return font;
+        }
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+form_layout::FontMeasures fontMeasures(const QFont& font, int dpi, const QWidget& window) {
+    const QFontMetrics metrics(font);
+    form_layout::FontMeasures measures;
+    measures.dpi = dpi;
+    measures.textWidth = [metrics](std::string_view text) {
+        return metrics.horizontalAdvance(fromUtf8(text));
+    };
+    measures.lineHeight = metrics.height();
+
+    // What the style draws around a line edit's text area, and around a button's caption.
+    QStyle* style = window.style();
+    QLineEdit edit;
+    edit.setFont(font);
+    QStyleOptionFrame editOption;
+    editOption.initFrom(&edit);
+    editOption.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &editOption, &edit);
+    editOption.rect = QRect(0, 0, kLargeContent, kLargeContent);
+    const QRect textArea = style->subElementRect(QStyle::SE_LineEditContents, &editOption, &edit);
+    measures.fieldFrameWidth =
+        kLargeContent - textArea.width() + 2 * kLineEditHorizontalMargin + kCaretWidth;
+    measures.fieldFrameHeight = kLargeContent - textArea.height() + 2 * kLineEditVerticalMargin;
+
+    QPushButton button;
+    button.setFont(font);
+    QStyleOptionButton buttonOption;
+    buttonOption.initFrom(&button);
+    const QSize buttonSize = style->sizeFromContents(QStyle::CT_PushButton, &buttonOption,
+                                                     QSize(kLargeContent, kLargeContent), &button);
+    measures.buttonFrameWidth = buttonSize.width() - kLargeContent;
+    measures.buttonFrameHeight = buttonSize.height() - kLargeContent;
+    return measures;
+}

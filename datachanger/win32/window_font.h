@@ -1,0 +1,17 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
+struct FontDeleter {
+    void operator()(HFONT font) const { ::DeleteObject(font); }
+};
+using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+// The font the window's controls are drawn in, at `dpi`: the design's 8-point "MS Sans Serif"
+// where a TrueType one is installed (Windows has it as "Microsoft Sans Serif", Wine under its own
+// name; the old bitmap font of that name has no sizes between its steps), else the system's
+// message font.
+OwnedFont windowFont(int dpi);
