@@ -93,14 +93,7 @@ form_layout::FontMeasures Win32Form1::fontMeasures() const {
     ::ReleaseDC(nullptr, screen);
     measures.lineHeight = metrics.tmHeight;
     measures.textWidth = [font = font_.get()](std::string_view text) {
-        const std::wstring wide = toWide(text);
-        const HDC dc = ::GetDC(nullptr);
-        const HGDIOBJ previousFont = ::SelectObject(dc, font);
-        SIZE size{};
-        ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-        ::SelectObject(dc, previousFont);
-        ::ReleaseDC(nullptr, dc);
-        return static_cast<int>(size.cx);
+        return drawnTextWidth(font, toWide(text));
     };
 
     // A field's text area is its formatting rectangle: inside the sunken edge, less the margins

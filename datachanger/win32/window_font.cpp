@@ -1,5 +1,7 @@
 #include "window_font.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 #include "display_scale.h"
@@ -40,4 +42,52 @@ OwnedFont windowFont(int dpi) {
     }
     const LOGFONTW message = display_scale::messageFont(dpi);
     return OwnedFont(::CreateFontIndirectW(&message));
+}
+
+int drawnTextWidth(HFONT font, std::wstring_view text) {
+    const HDC screen = ::GetDC(nullptr);
+    const HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    const HGDIOBJ previousFont = ::SelectObject(dc, font);
+    SIZE advance{};
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &advance);
+
+    // Drawn black on white into a bitmap twice as wide as the advance; the rightmost column with
+    // anything drawn in it is where the text ends.
+    const int width = 2 * advance.cx + advance.cy;
+    const int height = advance.cy;
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int drawn = advance.cx;
+    if (bitmap != nullptr && width > 0 && height > 0) {
+        const HGDIOBJ previousBitmap = ::SelectObject(dc, bitmap);
+        RECT area{0, 0, width, height};
+        ::FillRect(dc, &area, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &area,
+                    DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        const auto inked = [&](int x) {
+            for (int y = 0; y < height; ++y) {
+                if ((pixels[y * width + x] & 0xFFFFFFU) != 0xFFFFFFU) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int x = width - 1;
+        while (x >= 0 && !inked(x)) {
+            --x;
+        }
+        drawn = std::max(drawn, x + 2);
+        ::SelectObject(dc, previousBitmap);
+        ::DeleteObject(bitmap);
+    }
+    ::SelectObject(dc, previousFont);
+    ::DeleteDC(dc);
+    return drawn;
 }

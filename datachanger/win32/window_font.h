@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 struct FontDeleter {
@@ -15,3 +16,7 @@ using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 // name; the old bitmap font of that name has no sizes between its steps), else the system's
 // message font.
 OwnedFont windowFont(int dpi);
+
+// The width `text` takes when drawn in `font`: its advance, or more where the rasteriser draws
+// the last glyph past it (as Wine's Tahoma does at some sizes), with one clear column after it.
+int drawnTextWidth(HFONT font, std::wstring_view text);

@@ -6,6 +6,7 @@
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import unittest
 
@@ -90,21 +91,78 @@ class WineDecimalCommaTest(WineTest):
         self.assertRegex(program.log()[9], r"^Ratio 0: 1,\d+$")
 
 
-class WineHighDpiTest(WineTest):
-    """At 144 dots per inch the layout is scaled by one and a half."""
-    DPI = 144
-    SCREEN = "1600x1000"
+class WineResolutionTest(WineTest):
+    """At every resolution the window is laid out for the font it draws with: in a real run
+    every text is whole and every control inside its panel."""
 
-    def test_layout_is_scaled(self):
+    def test_nothing_is_cut_off(self):
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
         program = self.start()
-        self.assertEqual(program.main_window()["place"], [288, 161, 1152, 720])
-        self.assertEqual(program.control("Button1")["place"][2:], [113, 38])
-        self.assertEqual(program.control("NInd")["place"][2:], [62, 32])
-        left, top = program.control("Panel1")["place"][:2]
-        self.assertEqual(program.control("NInd")["place"][:2],
-                         [left + 276, top + 24 + 36 * 12])
-        program.screenshot(os.path.join(self.artifacts, "window-144dpi.png"))
+        left, top = program.main_window()["place"][:2]
+        self.assertEqual((left, top), ((192 * self.DPI + 48) // 96, (107 * self.DPI + 48) // 96))
+        program.click("Button1")
+        program.close_box(self.TITLE)
+        program.click("Button3")
+        # The widest values: a total typed over (which sets nothing off) and a negative share.
+        program.type_into("NTot", "100000")
+        program.type_into("Tot", "-10000")
+        self.assertEqual(program.text("Tot"), "-10000")
+
+        controls = {c["name"]: c for c in program.main_window()["children"]}
+        panel1, panel2 = controls["Panel1"]["place"], controls["Panel2"]["place"]
+        screen = Screen(self.x)
+        for name, control in controls.items():
+            if "text_from" in control:
+                area_left, area_right = control["text_area"]
+                self.assertGreaterEqual(control["text_from"], area_left, name + " scrolled")
+                self.assertLessEqual(control["text_to"], area_right, name + " cut off")
+            if name.startswith("Label") or "text_from" in control:
+                self.assertTrue(inside(control["place"], panel1), name)
+            if name.startswith("Label"):
+                # A caption cut off at its right edge leaves part of a letter in its last column.
+                left, top, width, height = control["place"]
+                self.assertEqual(len(set(screen.column(left + width - 1, top, height))), 1,
+                                 name + " " + control["text"] + " cut off")
+            if name.startswith("Button") or name == "Gauge1":
+                self.assertTrue(inside(control["place"], panel2), name)
+        program.screenshot(os.path.join(self.artifacts, f"window-{self.DPI}dpi.png"))
         self.assertEqual(program.close_window(), 0)
+
+
+class WineResolution120Test(WineResolutionTest):
+    DPI = 120
+    SCREEN = "1280x960"
+
+
+class WineResolution144Test(WineResolutionTest):
+    DPI = 144
+    SCREEN = "1600x1100"
+
+
+class WineResolution192Test(WineResolutionTest):
+    DPI = 192
+    SCREEN = "2000x1400"
+
+
+class Screen:
+    """What the X server shows, pixel by pixel."""
+
+    def __init__(self, x_server):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=x_server.env,
+                             check=True, capture_output=True, timeout=60).stdout
+        magic, width, height, maximum, self.pixels = ppm.split(maxsplit=4)
+        assert magic == b"P6" and maximum == b"255"
+        self.width = int(width)
+
+    def column(self, x, top, height):
+        """The colours of `height` pixels from (x, top) downwards."""
+        return [self.pixels[3 * ((top + y) * self.width + x):][:3] for y in range(height)]
+
+
+def inside(inner, outer):
+    """Whether the [left, top, width, height] rectangle `inner` lies within `outer`."""
+    return (inner[0] >= outer[0] and inner[1] >= outer[1] and
+            inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
 
 
 def main():

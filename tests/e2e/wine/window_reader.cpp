@@ -90,6 +90,29 @@ bool showsIcon(HWND window) {
            icon != 0;
 }
 
+// Where a single-line field's text starts and ends, and the room it has between the margins,
+// in the field's client area: a field too narrow for its text scrolls it (the caret stays in
+// sight) or draws it past the right margin.
+std::string textExtent(HWND window) {
+    if (className(window) != "Edit" || (::GetWindowLongW(window, GWL_STYLE) & ES_MULTILINE) != 0) {
+        return "";
+    }
+    const auto x = [window](WPARAM index) {
+        DWORD_PTR position = 0;
+        ::SendMessageTimeoutW(window, EM_POSFROMCHAR, index, 0, SMTO_ABORTIFHUNG, 5000, &position);
+        return std::to_string(static_cast<short>(LOWORD(position)));
+    };
+    DWORD_PTR length = 0;
+    DWORD_PTR margins = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    ::SendMessageTimeoutW(window, EM_GETMARGINS, 0, 0, SMTO_ABORTIFHUNG, 5000, &margins);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return ", \"text_from\": " + x(0) + ", \"text_to\": " + x(length) + ", \"text_area\": [" +
+           std::to_string(LOWORD(margins)) + ", " + std::to_string(client.right - HIWORD(margins)) +
+           "]";
+}
+
 std::string describe(HWND window) {
     const int id = ::GetDlgCtrlID(window);
     return "{\"class\": " + jsonString(className(window)) + ", \"id\": " + std::to_string(id) +
@@ -99,7 +122,7 @@ std::string describe(HWND window) {
            ", \"visible\": " + (::IsWindowVisible(window) ? "true" : "false") +
            ", \"icon\": " + (showsIcon(window) ? "true" : "false") +
            ", \"style\": " + std::to_string(::GetWindowLongW(window, GWL_STYLE)) +
-           ", \"place\": " + place(window) + "}";
+           ", \"place\": " + place(window) + textExtent(window) + "}";
 }
 
 BOOL CALLBACK addChild(HWND child, LPARAM list) {
