@@ -63,6 +63,7 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(fromUtf8(accessible_names::kLog));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setTabChangesFocus(true);  // Tab goes on to the share fields, as in a dialog
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -1,10 +1,11 @@
 """Runs the real program in its own X server and works it as a person would, with xdotool.
 
-Positions are those of the window's design: Panel2 with the buttons along the top, the log below
-it on the left and the share columns on the right.
+The program runs with an accessibility bus, and the controls are found where a screen reader
+finds them: by the names it speaks, at the places it reads (atspi_reader.py).
 """
 import ctypes
 import ctypes.util
+import json
 import os
 import shutil
 import subprocess
@@ -13,8 +14,11 @@ import time
 
 OLD_FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
               "Communist", "Libertarian", "Ind"]
-PANEL1 = (528, 57)
-OLD_COLUMN_LEFT, NEW_COLUMN_LEFT = 136, 184
+PARTIES = ["Liberal", "Conservative", "New Democratic", "Bloc Québécois", "Green", "Marijuana",
+           "Christian Heritage", "Marxist-Leninist", "Canadian Action", "Progressive Canadian",
+           "Communist", "Libertarian", "Independent"]
+ATSPI_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
+DEBIAN_PYTHON = "/usr/bin/python3"  # the one with pyatspi
 
 
 def share_field(party, new_column):
@@ -26,17 +30,21 @@ def total_field(new_column):
     return "NTot" if new_column else "Tot"
 
 
-def _field_centre(column_left, top):
-    return PANEL1[0] + column_left + 20, PANEL1[1] + top + 10
+def accessible_names():
+    """What a screen reader calls each control a test works, by the control's design name."""
+    names = {"Button1": "Load", "Button2": "Convert/Save", "Button3": "Calculate",
+             "Memo1": "Log", "Tot": "Total, current share", "NTot": "Total, wanted share"}
+    for party, caption in enumerate(PARTIES):
+        names[share_field(party, False)] = caption + ", current share"
+        names[share_field(party, True)] = caption + ", wanted share"
+    return names
 
 
-# Centres of the controls by design name, relative to the window's client area.
-CENTRES = {"Button1": (37, 12), "Button2": (117, 12), "Button3": (197, 12), "Memo1": (264, 255)}
-for _party, _name in enumerate(OLD_FIELDS):
-    CENTRES[_name] = _field_centre(OLD_COLUMN_LEFT, 16 + 24 * _party)
-    CENTRES["N" + _name] = _field_centre(NEW_COLUMN_LEFT, 16 + 24 * _party)
-CENTRES["Tot"] = _field_centre(OLD_COLUMN_LEFT, 360)
-CENTRES["NTot"] = _field_centre(NEW_COLUMN_LEFT, 360)
+def walk(nodes):
+    """Every accessible object in the trees atspi_reader.py printed."""
+    for node in nodes:
+        yield node
+        yield from walk(node["children"])
 
 
 def stop(process):
@@ -51,7 +59,8 @@ def stop(process):
 
 
 class XServer:
-    """An Xvfb on a free display number, stopped with its clients on close()."""
+    """An Xvfb on a free display number, with a session bus whose accessibility bus programs
+    join; both stopped with their clients on close()."""
 
     def __init__(self, size="1024x768"):
         read_end, write_end = os.pipe()
@@ -71,6 +80,26 @@ class XServer:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.wait_until_it_answers()
+        self.start_accessibility_bus()
+
+    def start_accessibility_bus(self):
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = self.bus.stdout.readline().strip()
+        if not address:
+            self.close()
+            raise RuntimeError("the session bus did not start")
+        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                        QT_ACCESSIBILITY="1")
+        # The accessibility bus and its registry are started on the first question; a program
+        # started before them would not join.
+        self.accessible_windows("")
+
+    def accessible_windows(self, application):
+        """The accessible objects of the application's windows, as a screen reader reads them."""
+        result = subprocess.run([DEBIAN_PYTHON, ATSPI_READER, application], env=self.env,
+                                check=True, capture_output=True, text=True, timeout=60)
+        return json.loads(result.stdout)
 
     def wait_until_it_answers(self, timeout=10.0):
         """Waits until a client can talk to the server, so that no program starts too early."""
@@ -86,6 +115,8 @@ class XServer:
                               timeout=60)
 
     def close(self):
+        if hasattr(self, "bus"):
+            stop(self.bus)
         stop(self.process)
 
 
@@ -98,7 +129,7 @@ class Program:
         self.process = subprocess.Popen([executable], cwd=folder, env=x_server.env,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         self.window = self.wait_for_window("^Form1$")
-        self.origin = self.window_position(self.window)
+        self.centres = self.find_controls(os.path.basename(executable))
 
     def close(self):
         stop(self.process)
@@ -122,16 +153,27 @@ class Program:
             time.sleep(0.05)
         raise TimeoutError("no window named " + name_pattern)
 
-    def window_position(self, window):
-        out = self.x.run("xdotool", "getwindowgeometry", "--shell", window).stdout
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"])
+    def find_controls(self, application, timeout=30.0):
+        """The middle of every control a test works, on the screen, by its design name."""
+        names = accessible_names()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            places = {node["name"]: node.get("place")
+                      for node in walk(self.x.accessible_windows(application))}
+            if all(places.get(name) for name in names.values()):
+                return {design: (places[name][0] + places[name][2] // 2,
+                                 places[name][1] + places[name][3] // 2)
+                        for design, name in names.items()}
+            time.sleep(0.2)
+        raise TimeoutError("the window's controls are not on the accessibility bus")
+
+    def accessible_windows(self):
+        return self.x.accessible_windows(os.path.basename(self.process.args[0]))
 
     # -- input -----------------------------------------------------------------------------
     def click(self, name):
         """Clicks the middle of the control with that design name."""
-        point = CENTRES[name]
-        x, y = self.origin[0] + point[0], self.origin[1] + point[1]
+        x, y = self.centres[name]
         self.x.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def key(self, *keys):
@@ -253,4 +295,5 @@ def box_text(copied):
 
 
 def have_tools():
-    return all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "xclip", "import"))
+    return (all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "xclip", "import", "dbus-daemon"))
+            and os.path.exists(DEBIAN_PYTHON))

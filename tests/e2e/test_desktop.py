@@ -4,17 +4,19 @@
 """
 import argparse
 import os
+import shutil
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from scenarios import Scenarios  # noqa: E402
+from scenarios import ROOT, DataFolder, Scenarios  # noqa: E402
 
 OPTIONS = argparse.Namespace(app=None, artifacts=None)
 
 
-class DesktopTest(Scenarios, unittest.TestCase):
+class DesktopCase(DataFolder, unittest.TestCase):
     TITLE = "datachanger"  # the boxes' caption: the executable's name
     DECIMAL = "."
 
@@ -30,6 +32,57 @@ class DesktopTest(Scenarios, unittest.TestCase):
         return program
 
 
+class DesktopTest(Scenarios, DesktopCase):
+    pass
+
+
+class ScreenReaderTest(DesktopCase):
+    """What a screen reader finds through the accessibility bus (AT-SPI)."""
+
+    def test_every_control_has_its_name_and_role(self):
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
+        program = self.start()
+        expected = {"Load": "push button", "Convert/Save": "push button",
+                    "Calculate": "push button", "Log": "text", "Progress": "progress bar"}
+        for caption in desktop.PARTIES + ["Total"]:
+            expected[caption + ", current share"] = "text"
+            expected[caption + ", wanted share"] = "text"
+        found = {node["name"]: node for node in desktop.walk(program.accessible_windows())
+                 if node["name"] in expected}
+        self.assertEqual({name: node["role"] for name, node in found.items()}, expected)
+        for name, node in found.items():
+            if name.endswith(" share"):
+                self.assertEqual(node["description"], "votes per 10,000", name)
+        # What a screen reader announces at the first three stops of Tab. With no window manager
+        # to activate the window, a click on the log, the first stop, gives it the focus.
+        program.click("Memo1")
+        announced = [self.focused(program)]
+        for _ in range(2):
+            program.key("Tab")
+            announced.append(self.focused(program))
+        self.assertEqual(announced, [("Log", "text", ""),
+                                     ("Liberal, current share", "text", "votes per 10,000"),
+                                     ("Conservative, current share", "text", "votes per 10,000")])
+
+        program.key("alt+l")  # the access keys' own test is among the scenarios
+        self.assertEqual(program.close_box(self.TITLE), "File Loaded")
+        gauge = [node for node in desktop.walk(program.accessible_windows())
+                 if node["name"] == "Progress"]
+        self.assertEqual([node["value"] for node in gauge], [100.0])
+
+    @staticmethod
+    def focused(program, timeout=5.0):
+        """Name, role and description of the object that has the keyboard focus."""
+        deadline = time.monotonic() + timeout
+        while True:
+            nodes = [node for node in desktop.walk(program.accessible_windows())
+                     if "focused" in node["states"]]
+            if nodes or time.monotonic() > deadline:
+                return tuple((nodes[0]["name"], nodes[0]["role"], nodes[0]["description"])
+                             if nodes else ())
+            time.sleep(0.1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -37,7 +90,7 @@ def main():
     args, rest = parser.parse_known_args()
     OPTIONS.app, OPTIONS.artifacts = os.path.abspath(args.app), os.path.abspath(args.artifacts)
     if not desktop.have_tools():
-        print("Xvfb, xdotool, xclip or ImageMagick is missing", file=sys.stderr)
+        print("Xvfb, xdotool, xclip, ImageMagick, dbus or pyatspi is missing", file=sys.stderr)
         return 1
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1

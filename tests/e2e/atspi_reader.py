@@ -1,0 +1,55 @@
+#!/usr/bin/python3
+"""Test helper for the Linux end-to-end tests: prints, as one JSON document, what assistive
+technology (a screen reader) reads of a program's window through the accessibility bus (AT-SPI):
+every object under the program's windows with its name, role, description, value, states and
+place on the screen.
+
+    /usr/bin/python3 atspi_reader.py datachanger
+
+Runs with Debian's Python, which has pyatspi; prints [] while the program is not on the bus.
+"""
+import json
+import sys
+
+import pyatspi
+
+
+def describe(node):
+    entry = {
+        "name": node.name,
+        "role": node.getRoleName(),
+        "description": node.description,
+        "states": sorted(pyatspi.stateToString(s) for s in node.getState().getStates()),
+        "children": [],
+    }
+    try:
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        entry["place"] = [extents.x, extents.y, extents.width, extents.height]
+    except NotImplementedError:
+        pass
+    try:
+        entry["value"] = node.queryValue().currentValue
+    except NotImplementedError:
+        pass
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            entry["children"].append(describe(child))
+    return entry
+
+
+def main():
+    wanted = sys.argv[1]
+    windows = []
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        application = desktop.getChildAtIndex(index)
+        if application is not None and application.name == wanted:
+            windows += [describe(application.getChildAtIndex(i))
+                        for i in range(application.childCount)]
+    json.dump(windows, sys.stdout)
+    print()
+
+
+if __name__ == "__main__":
+    main()
