@@ -37,6 +37,11 @@ constexpr int kHeadingLabel = 16;
 constexpr std::array<int, form_design::kButtons.size()> kButtonIds{
     control_id::kButton3, control_id::kButton2, control_id::kButton1};
 
+BOOL CALLBACK setFont(HWND control, LPARAM font) {
+    ::SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    return TRUE;
+}
+
 std::filesystem::path executablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -64,9 +69,12 @@ Win32Form1::Win32Form1() : form_(*this, applicationTitle(executablePath())) {
     style.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource));
     style.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     style.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    // Placed and sized when its controls are made and measured.
+    // At the designed place and size; grown when its controls are made and measured.
+    const form_design::Rect& design = form_design::kWindow;
     create(L"TForm1", style, kWindowExtendedStyle, toWide(form_design::kCaption).c_str(),
-           kWindowStyle, RECT{}, nullptr, 0);
+           kWindowStyle,
+           RECT{design.left, design.top, design.left + design.width, design.top + design.height},
+           nullptr, 0);
     form_.setDecimalSymbol(userDecimalSymbol());
 }
 
@@ -220,13 +228,7 @@ void Win32Form1::placeControls() {
 void Win32Form1::changeDpi(int dpi, const RECT& suggested) {
     dpi_ = dpi;
     font_ = windowFont(dpi_);
-    ::EnumChildWindows(
-        handle(),
-        [](HWND child, LPARAM font) {
-            ::SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(font_.get()));
+    ::EnumChildWindows(handle(), setFont, reinterpret_cast<LPARAM>(font_.get()));
     placeControls();
     const RECT needed =
         display_scale::outerRect(suggested.left, suggested.top, layout_.clientWidth,

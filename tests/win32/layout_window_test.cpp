@@ -6,6 +6,7 @@
 #include <commctrl.h>  // after windows.h, which it needs
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,11 @@ RECT placeInParent(HWND control) {
     return place;
 }
 
-bool inside(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
+// Whether `inner` lies within `outer`; only across where the screen was too small for the
+// window's full height (the end-to-end tests give it a screen large enough).
+bool inside(const RECT& inner, const RECT& outer, bool wholeHeight) {
+    return inner.left >= outer.left && inner.right <= outer.right &&
+           (!wholeHeight || (inner.top >= outer.top && inner.bottom <= outer.bottom));
 }
 
 int width(const RECT& rect) {
@@ -67,7 +70,7 @@ std::vector<HWND> children(HWND parent, const wchar_t* kind) {
     return found;
 }
 
-void expectNothingCutOff(HWND window, int dpi) {
+void expectNothingCutOff(HWND window, int dpi, bool wholeHeight) {
     const HWND panel1 = ::GetDlgItem(window, control_id::kPanel1);
     const HWND panel2 = ::GetDlgItem(window, control_id::kPanel2);
     RECT panel1Area{}, panel2Area{};
@@ -78,7 +81,7 @@ void expectNothingCutOff(HWND window, int dpi) {
 
     for (const HWND field : fields) {
         const std::string name = control_id::name(::GetDlgCtrlID(field));
-        EXPECT_TRUE(inside(placeInParent(field), panel1Area)) << name;
+        EXPECT_TRUE(inside(placeInParent(field), panel1Area, wholeHeight)) << name;
         for (const std::wstring text : {L"-10000", L"100000"}) {
             ::SetWindowTextW(field, text.c_str());
             // The caret at the end scrolls a text that does not fit.
@@ -102,7 +105,8 @@ void expectNothingCutOff(HWND window, int dpi) {
         const RECT place = placeInParent(label);
         EXPECT_LE(textSize(label, text).cx, width(place))
             << control_id::name(::GetDlgCtrlID(label));
-        EXPECT_TRUE(inside(place, panel1Area)) << control_id::name(::GetDlgCtrlID(label));
+        EXPECT_TRUE(inside(place, panel1Area, wholeHeight))
+            << control_id::name(::GetDlgCtrlID(label));
         for (const HWND field : fields) {
             RECT fieldPlace = placeInParent(field), overlap{};
             EXPECT_FALSE(::IntersectRect(&overlap, &place, &fieldPlace))
@@ -118,11 +122,11 @@ void expectNothingCutOff(HWND window, int dpi) {
         caption.erase(caption.find(L'&'), 1);
         const RECT place = placeInParent(button);
         EXPECT_LE(textSize(button, caption).cx + edges, width(place)) << dpi;
-        EXPECT_TRUE(inside(place, panel2Area));
+        EXPECT_TRUE(inside(place, panel2Area, true));
     }
     const HWND gauge = ::GetDlgItem(panel2, control_id::kGauge1);
     EXPECT_LE(textSize(gauge, L"100%").cx + 2, width(placeInParent(gauge)));
-    EXPECT_TRUE(inside(placeInParent(gauge), panel2Area));
+    EXPECT_TRUE(inside(placeInParent(gauge), panel2Area, true));
 }
 
 TEST(LayoutWindow, NothingIsCutOffAtAnyResolution) {
@@ -143,7 +147,9 @@ TEST(LayoutWindow, NothingIsCutOffAtAnyResolution) {
         ::GetWindowRect(window, &place);
         EXPECT_EQ(place.left, suggested.left);
         EXPECT_EQ(place.top, suggested.top);
-        EXPECT_GE(width(place), width(suggested));
+        // Windows keeps a window within the largest size a user could drag it to.
+        EXPECT_GE(width(place), std::min<int>(width(suggested), ::GetSystemMetrics(SM_CXMAXTRACK)));
+        const bool wholeHeight = place.bottom - place.top < ::GetSystemMetrics(SM_CYMAXTRACK);
         // The font follows the resolution: 8 points are 11 pixels at 96 dots per inch (give or
         // take the rasteriser's rounding).
         TEXTMETRICW metrics{};
@@ -154,7 +160,7 @@ TEST(LayoutWindow, NothingIsCutOffAtAnyResolution) {
         ::SelectObject(dc, previous);
         ::ReleaseDC(field, dc);
         EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, 11 * dpi / 96, 1);
-        expectNothingCutOff(window, dpi);
+        expectNothingCutOff(window, dpi, wholeHeight);
     }
     ::DestroyWindow(window);
 }
