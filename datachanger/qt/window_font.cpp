@@ -60,7 +60,8 @@ form_layout::FontMeasures fontMeasures(const QFont& font, int dpi, const QWidget
     buttonOption.initFrom(&button);
     const QSize buttonSize = style->sizeFromContents(QStyle::CT_PushButton, &buttonOption,
                                                      QSize(kLargeContent, kLargeContent), &button);
-    measures.buttonFrameWidth = buttonSize.width() - kLargeContent;
+    // And half a character more on each side, so that a long caption does not meet the edges.
+    measures.buttonFrameWidth = buttonSize.width() - kLargeContent + metrics.averageCharWidth();
     measures.buttonFrameHeight = buttonSize.height() - kLargeContent;
     return measures;
 }
