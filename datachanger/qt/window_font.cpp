@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "form_design.h"
 #include "qt_text.h"
@@ -36,8 +37,12 @@ form_layout::FontMeasures fontMeasures(const QFont& font, int dpi, const QWidget
     const QFontMetrics metrics(font);
     form_layout::FontMeasures measures;
     measures.dpi = dpi;
-    measures.textWidth = [metrics](std::string_view text) {
-        return metrics.horizontalAdvance(fromUtf8(text));
+    // The advance, or where the last glyph's drawing ends if that is further, and one clear
+    // column after it: antialiased glyphs reach past their advance at some sizes.
+    measures.textWidth = [metrics](std::string_view utf8) {
+        const QString text = fromUtf8(utf8);
+        return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1) +
+               1;
     };
     measures.lineHeight = metrics.height();
 

@@ -628,12 +628,18 @@ void TForm1Test::nothingIsCutOff() {
     }
 
     const QWidget* panel1 = widget<QWidget>("Panel1");
-    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
         const QRect place = label->geometry();
         QVERIFY2(
             label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
             qPrintable(label->objectName()));
         QVERIFY2(panel1->rect().contains(place), qPrintable(label->objectName()));
+        // A caption cut off at its right edge leaves part of a letter in its last column.
+        const QImage drawn = label->grab().toImage();
+        for (int y = 0; y < drawn.height(); ++y) {
+            QVERIFY2(drawn.pixel(drawn.width() - 1, y) == drawn.pixel(drawn.width() - 1, 0),
+                     qPrintable(label->objectName() + " cut off"));
+        }
         for (const QLineEdit* edit : fields) {
             QVERIFY2(!place.intersects(edit->geometry()),
                      qPrintable(label->objectName() + " under " + edit->objectName()));
