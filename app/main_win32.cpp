@@ -1,11 +1,15 @@
 #include <windows.h>
 
 #include <commctrl.h>  // after windows.h, which it needs
+#include <objbase.h>
 
 #include "win32_form1.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
+    // COM on the window's thread: the controls' accessible objects are handed to screen readers
+    // in other processes through it.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
 
@@ -21,5 +25,6 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
             ::DispatchMessageW(&message);
         }
     }
+    ::CoUninitialize();
     return static_cast<int>(message.wParam);
 }

@@ -30,8 +30,10 @@ class AnnotatedAccessible final : public IAccessible {
             AddRef();
             return S_OK;
         }
+        // Nothing of the standard object's own: one of its interfaces (its marshaller, say) would
+        // stand for it, not for this object, and a screen reader would get no names.
         *object = nullptr;
-        return standard_ != nullptr ? standard_->QueryInterface(id, object) : E_NOINTERFACE;
+        return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
