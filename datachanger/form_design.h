@@ -49,30 +49,11 @@ inline constexpr int kFieldHeight = 21;
 inline constexpr int kRowHeight = 24;
 inline constexpr int kFirstFieldTop = 16;
 inline constexpr int kTotalsTop = 360;  // set apart from the last party row
-inline constexpr int kCaptionDrop = 8;  // a row's caption stands this much below its fields
 inline constexpr std::string_view kTotalsLabelName = "Label15";
 inline constexpr std::string_view kTotalsCaption = "Total";
 inline constexpr std::string_view kOldTotalName = "Tot";
 inline constexpr std::string_view kNewTotalName = "NTot";
 inline constexpr std::string_view kFieldStartText = "0";
-
-inline constexpr int columnLeft(processing::ShareColumn column) {
-    return column == processing::ShareColumn::Old ? kOldColumnLeft : kNewColumnLeft;
-}
-
-inline constexpr Rect shareField(processing::ShareColumn column, int party) {
-    return {columnLeft(column), kFirstFieldTop + kRowHeight * party, kFieldWidth, kFieldHeight};
-}
-
-inline constexpr Rect totalField(processing::ShareColumn column) {
-    return {columnLeft(column), kTotalsTop, kFieldWidth, kFieldHeight};
-}
-
-// Where a row's caption starts: the party rows, and the totals row for `party` == kPartyCount.
-inline constexpr int captionTop(int party) {
-    return party < processing::kPartyCount ? kFirstFieldTop + kRowHeight * party + kCaptionDrop
-                                           : kTotalsTop + kCaptionDrop;
-}
 
 inline constexpr std::string_view fieldName(processing::ShareColumn column, int party) {
     return column == processing::ShareColumn::Old ? processing::kRoster[party].oldShareField

@@ -1,6 +1,8 @@
 #include "form_layout.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "processing/text/text_encoding.h"
 
@@ -20,8 +22,7 @@ constexpr int kGaugeTextFrame = 4;
 class Scale {
   public:
     explicit Scale(int dpi) : dpi_(dpi) {}
-    // A length of the design, at 96 dots per inch, at the window's resolution.
-    int operator()(int pixels) const { return (pixels * dpi_ + 48) / 96; }
+    int operator()(int pixels) const { return scaled(pixels, dpi_); }
     // The space from `from` to `to` in the design, between the two places scaled: a row of
     // scaled lengths and spaces then ends where the scaled design does.
     int space(int from, int to) const { return (*this)(to) - (*this)(from); }
@@ -30,12 +31,14 @@ class Scale {
     int dpi_;
 };
 
-int widestCaption(const FontMeasures& font) {
-    int widest = font.textWidth(kTotalsCaption);
-    for (const processing::Party& party : processing::kRoster) {
-        widest = std::max(widest, font.textWidth(processing::windows1252ToUtf8(party.key)));
+// The rows' captions: the parties in roster order, then "Total".
+std::array<std::string, kPartyCount + 1> rowCaptions() {
+    std::array<std::string, kPartyCount + 1> captions;
+    for (int party = 0; party < kPartyCount; ++party) {
+        captions[party] = processing::windows1252ToUtf8(processing::kRoster[party].key);
     }
-    return widest;
+    captions[kPartyCount] = kTotalsCaption;
+    return captions;
 }
 
 void layOutButtons(const FontMeasures& font, const Scale& scaled, Layout& layout) {
@@ -76,7 +79,11 @@ void layOutShareColumns(const FontMeasures& font, const Scale& scaled, Layout& l
     const int totalsTop =
         firstTop + (kPartyCount - 1) * rowHeight + kTotalsDrop * rowHeight / kRowHeight;
 
-    const int oldLeft = std::max(scaled(kOldColumnLeft), widestCaption(font) + scaled(kCaptionGap));
+    std::array<int, kPartyCount + 1> captionWidths{};
+    const std::array<std::string, kPartyCount + 1> captions = rowCaptions();
+    std::transform(captions.begin(), captions.end(), captionWidths.begin(), font.textWidth);
+    const int widestCaption = *std::max_element(captionWidths.begin(), captionWidths.end());
+    const int oldLeft = std::max(scaled(kOldColumnLeft), widestCaption + scaled(kCaptionGap));
     const int newLeft =
         oldLeft + fieldWidth + scaled.space(kOldColumnLeft + kFieldWidth, kNewColumnLeft);
     const int rightMargin = scaled.space(kNewColumnLeft + kFieldWidth, kPanel1Width);
@@ -88,11 +95,8 @@ void layOutShareColumns(const FontMeasures& font, const Scale& scaled, Layout& l
     for (int row = 0; row <= kPartyCount; ++row) {
         const bool totals = row == kPartyCount;
         const int top = totals ? totalsTop : firstTop + row * rowHeight;
-        const std::string caption =
-            totals ? std::string(kTotalsCaption)
-                   : processing::windows1252ToUtf8(processing::kRoster[row].key);
         // A caption stands on the line its fields' bottom edge draws.
-        layout.captions[row] = {0, top + fieldHeight - font.lineHeight, font.textWidth(caption),
+        layout.captions[row] = {0, top + fieldHeight - font.lineHeight, captionWidths[row],
                                 font.lineHeight};
         layout.fields[0][row] = {oldLeft, top, fieldWidth, fieldHeight};
         layout.fields[1][row] = {newLeft, top, fieldWidth, fieldHeight};
@@ -103,6 +107,10 @@ void layOutShareColumns(const FontMeasures& font, const Scale& scaled, Layout& l
 }
 
 }  // namespace
+
+int scaled(int pixels, int dpi) {
+    return (pixels * dpi + 48) / 96;
+}
 
 std::string shownCaption(std::string_view caption) {
     std::string shown(caption);

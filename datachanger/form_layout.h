@@ -52,6 +52,9 @@ struct Layout {
 
 Layout layOut(const FontMeasures& font);
 
+// A length of the design, at 96 dots per inch, at `dpi`, rounded to the nearest pixel.
+int scaled(int pixels, int dpi);
+
 // A button's caption as it is shown: without the "&" that marks its access key.
 std::string shownCaption(std::string_view caption);
 

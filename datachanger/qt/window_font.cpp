@@ -26,7 +26,7 @@ QFont windowFont(int dpi) {
          {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif")}) {
         if (installed.contains(family) && QFontDatabase::isScalable(family)) {
             QFont font(family);
-            font.setPixelSize((form_design::kFontPixels * dpi + 48) / 96);
+            font.setPixelSize(form_layout::scaled(form_design::kFontPixels, dpi));
             return font;
         }
     }

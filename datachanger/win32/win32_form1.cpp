@@ -85,7 +85,7 @@ Win32Form1::~Win32Form1() {
 }
 
 int Win32Form1::scaled(int pixels) const {
-    return ::MulDiv(pixels, dpi_, USER_DEFAULT_SCREEN_DPI);
+    return form_layout::scaled(pixels, dpi_);
 }
 
 // The window's font as the layout needs it measured, with the frame of the share fields as the
@@ -184,14 +184,19 @@ void Win32Form1::createControls() {
     built_ = true;
 
     placeControls();
-    // At the designed place, and large enough for the layout's client area.
     const form_design::Rect& design = form_design::kWindow;
-    const RECT outer =
-        display_scale::outerRect(scaled(design.left), scaled(design.top), layout_.clientWidth,
-                                 layout_.clientHeight, kWindowStyle, kWindowExtendedStyle, dpi_);
-    ::SetWindowPos(handle(), nullptr, outer.left, outer.top,
-                   std::max<int>(outer.right - outer.left, scaled(design.width)),
-                   std::max<int>(outer.bottom - outer.top, scaled(design.height)),
+    placeWindow(scaled(design.left), scaled(design.top), scaled(design.width),
+                scaled(design.height));
+}
+
+// The window with its frame's corner at `left`, `top`, at least `width` × `height` and large
+// enough for the layout's client area.
+void Win32Form1::placeWindow(int left, int top, int width, int height) {
+    const RECT needed =
+        display_scale::outerRect(left, top, layout_.clientWidth, layout_.clientHeight, kWindowStyle,
+                                 kWindowExtendedStyle, dpi_);
+    ::SetWindowPos(handle(), nullptr, left, top, std::max<int>(width, needed.right - needed.left),
+                   std::max<int>(height, needed.bottom - needed.top),
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -230,13 +235,8 @@ void Win32Form1::changeDpi(int dpi, const RECT& suggested) {
     font_ = windowFont(dpi_);
     ::EnumChildWindows(handle(), setFont, reinterpret_cast<LPARAM>(font_.get()));
     placeControls();
-    const RECT needed =
-        display_scale::outerRect(suggested.left, suggested.top, layout_.clientWidth,
-                                 layout_.clientHeight, kWindowStyle, kWindowExtendedStyle, dpi_);
-    ::SetWindowPos(handle(), nullptr, suggested.left, suggested.top,
-                   std::max(suggested.right - suggested.left, needed.right - needed.left),
-                   std::max(suggested.bottom - suggested.top, needed.bottom - needed.top),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    placeWindow(suggested.left, suggested.top, suggested.right - suggested.left,
+                suggested.bottom - suggested.top);
 }
 
 // Panel2 along the top, Panel1 on the right below it, the log filling the rest.

@@ -25,6 +25,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void createControls();
     void placeControls();
     void layOut(int clientWidth, int clientHeight);
+    void placeWindow(int left, int top, int width, int height);
     void changeDpi(int dpi, const RECT& suggested);
     void command(int id, int notification);
     int scaled(int pixels) const;

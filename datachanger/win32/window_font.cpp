@@ -6,6 +6,7 @@
 
 #include "display_scale.h"
 #include "form_design.h"
+#include "form_layout.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ bool installedAsTrueType(const wchar_t* family) {
 OwnedFont windowFont(int dpi) {
     for (const wchar_t* family : {L"Microsoft Sans Serif", L"MS Sans Serif"}) {
         if (installedAsTrueType(family)) {
-            return OwnedFont(::CreateFontW(
-                -::MulDiv(form_design::kFontPixels, dpi, USER_DEFAULT_SCREEN_DPI), 0, 0, 0,
-                FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
-                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, family));
+            return OwnedFont(::CreateFontW(-form_layout::scaled(form_design::kFontPixels, dpi), 0,
+                                           0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                           OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                           DEFAULT_PITCH | FF_SWISS, family));
         }
     }
     const LOGFONTW message = display_scale::messageFont(dpi);

@@ -129,7 +129,7 @@ class Program:
         self.process = subprocess.Popen([executable], cwd=folder, env=x_server.env,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         self.window = self.wait_for_window("^Form1$")
-        self.centres = self.find_controls(os.path.basename(executable))
+        self.centres = self.find_controls()
 
     def close(self):
         stop(self.process)
@@ -153,13 +153,12 @@ class Program:
             time.sleep(0.05)
         raise TimeoutError("no window named " + name_pattern)
 
-    def find_controls(self, application, timeout=30.0):
+    def find_controls(self, timeout=30.0):
         """The middle of every control a test works, on the screen, by its design name."""
         names = accessible_names()
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            places = {node["name"]: node.get("place")
-                      for node in walk(self.x.accessible_windows(application))}
+            places = {node["name"]: node.get("place") for node in walk(self.accessible_windows())}
             if all(places.get(name) for name in names.values()):
                 return {design: (places[name][0] + places[name][2] // 2,
                                  places[name][1] + places[name][3] // 2)

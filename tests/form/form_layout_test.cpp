@@ -64,17 +64,16 @@ TEST(FormLayout, IsTheDesignWhereTheFontFitsIt) {
     }
     EXPECT_EQ(layout.gauge, form_design::kGauge);
     EXPECT_EQ(layout.heading, (Rect{136, 0, 80, 13}));
+    // The design's table: rows 24 apart from 16, captions 8 lower, the totals at 360.
     for (int party = 0; party < kPartyCount; ++party) {
-        EXPECT_EQ(layout.field(ShareColumn::Old, party),
-                  form_design::shareField(ShareColumn::Old, party));
-        EXPECT_EQ(layout.field(ShareColumn::New, party),
-                  form_design::shareField(ShareColumn::New, party));
-        EXPECT_EQ(layout.captions[party].top, form_design::captionTop(party));
+        EXPECT_EQ(layout.field(ShareColumn::Old, party), (Rect{136, 16 + 24 * party, 41, 21}));
+        EXPECT_EQ(layout.field(ShareColumn::New, party), (Rect{184, 16 + 24 * party, 41, 21}));
+        EXPECT_EQ(layout.captions[party].top, 24 + 24 * party);
         EXPECT_EQ(layout.captions[party].left, 0);
     }
-    EXPECT_EQ(layout.total(ShareColumn::Old), form_design::totalField(ShareColumn::Old));
-    EXPECT_EQ(layout.total(ShareColumn::New), form_design::totalField(ShareColumn::New));
-    EXPECT_EQ(layout.captions[kPartyCount].top, form_design::captionTop(kPartyCount));
+    EXPECT_EQ(layout.total(ShareColumn::Old), (Rect{136, 360, 41, 21}));
+    EXPECT_EQ(layout.total(ShareColumn::New), (Rect{184, 360, 41, 21}));
+    EXPECT_EQ(layout.captions[kPartyCount].top, 368);
 }
 
 TEST(FormLayout, ScalesTheDesignWithTheResolution) {
