@@ -151,10 +151,18 @@ SystemError SystemCalls::keepAttributes(const std::filesystem::path& target, Fil
     if (::stat(target.c_str(), &status) != 0) {
         return errno == ENOENT ? 0 : lastError();
     }
-    // Only the owner's own privileges decide whether the owner can be kept; a file that
-    // changes owner is no failure of the pass.
-    if (::fchown(descriptor(file), status.st_uid, status.st_gid) != 0 && errno != EPERM) {
-        return lastError();
+    // Only the caller's privileges decide whether the owner and the group can be kept; a file
+    // that changes owner or group is no failure of the pass. A caller who may not give the file
+    // away may still give it a group of its own (a shared file of a group it belongs to), so the
+    // group is tried alone when both together are refused.
+    if (::fchown(descriptor(file), status.st_uid, status.st_gid) != 0) {
+        if (errno != EPERM) {
+            return lastError();
+        }
+        if (::fchown(descriptor(file), static_cast<uid_t>(-1), status.st_gid) != 0 &&
+            errno != EPERM) {
+            return lastError();
+        }
     }
     return ::fchmod(descriptor(file), status.st_mode & 07777) != 0 ? lastError() : 0;
 }

@@ -41,7 +41,8 @@ class SystemCalls {
     // permissions allow writing, else the error that writing it would meet (a folder in its
     // place, a write-protected file, a file another program holds open for writing).
     virtual SystemError checkReplaceable(const std::filesystem::path& target);
-    // Gives `file` the permissions (and, where allowed, the owner) of `target`, if it exists.
+    // Gives `file` the permissions (and, where allowed, the owner and the group) of `target`, if
+    // it exists.
     virtual SystemError keepAttributes(const std::filesystem::path& target, FileHandle file);
     // Lets the system forget the cached contents of `target`, which is about to be replaced, so
     // that its memory serves the new file at once rather than when the old one goes. Only a

@@ -10,9 +10,12 @@
 #include "test_support.h"
 
 #ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -194,6 +197,107 @@ TEST_F(FileTargets, ReplacedFilesKeepTheirPermissionsAndOwner) {
     }
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), crlfLines({"Liberal", "4", "Green", "3"}));
 }
+
+struct OrdinaryUserTarget {
+    const char* name;
+    Pass pass;
+    const char* target;
+    const char* group;  // the target is root's, of this group
+    mode_t mode;
+    const char* error;
+    const char* contentsAfter;  // nullptr: as it was
+};
+
+class AsAnOrdinaryUser : public FileTargets,
+                         public testing::WithParamInterface<OrdinaryUserTarget> {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "needs root to make files of other owners and to become nobody";
+        }
+        nobody = ::getpwnam("nobody");
+        users = ::getgrnam("users");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_NE(users, nullptr);
+        // The data folder and everything in it are nobody's.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+            ASSERT_EQ(::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        ASSERT_EQ(::chown(folder.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+
+    // Runs the pass in a child process that has given up root for the user nobody, in the group
+    // "users" besides his own; returns the pass's error message.
+    std::string runAsNobody(Pass pass) {
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            return "no pipe";
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            const gid_t groups[] = {users->gr_gid};
+            std::string message = "could not become nobody";
+            if (::setgroups(1, groups) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+                ::setuid(nobody->pw_uid) == 0) {
+                message = run(pass);
+            }
+            static_cast<void>(::write(channel[1], message.data(), message.size()));
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        std::string message;
+        char buffer[256];
+        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+            message.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return message;
+    }
+
+    const passwd* nobody = nullptr;
+    const group* users = nullptr;
+};
+
+// The checks that only bite for a user without root's privileges: a target the user may not
+// write is refused even in a folder of the user's own, where renaming over it would succeed;
+// a shared file of a group the user belongs to is replaced and stays that group's.
+TEST_P(AsAnOrdinaryUser, TargetsAreRefusedOrReplacedAsTheirPermissionsSay) {
+    const OrdinaryUserTarget& c = GetParam();
+    const auto target = folder / c.target;
+    const std::string before = readFile(target);
+    const group* owners = ::getgrnam(c.group);
+    ASSERT_NE(owners, nullptr);
+    const gid_t ownersGroup = owners->gr_gid;
+    ASSERT_EQ(::chown(target.c_str(), 0, ownersGroup), 0);
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+
+    EXPECT_EQ(runAsNobody(c.pass), c.error);
+    EXPECT_EQ(readFile(target), c.contentsAfter != nullptr ? c.contentsAfter : before);
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, c.contentsAfter != nullptr ? nobody->pw_uid : 0U);
+    EXPECT_EQ(status.st_gid, ownersGroup) << "the file's group was not kept";
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+    EXPECT_EQ(folder.fileNames().size(), 3U) << "a file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AsAnOrdinaryUser,
+    testing::Values(OrdinaryUserTarget{"LoadOverRootsReadOnlyFile", Pass::Load, "new.txt", "root",
+                                       0644, "File access denied", nullptr},
+                    OrdinaryUserTarget{"ConvertSaveOverRootsReadOnlyFile", Pass::ConvertSave,
+                                       "ridings_data.vtq", "root", 0644, "File access denied",
+                                       nullptr},
+                    OrdinaryUserTarget{"LoadOverAFileOfTheUsersGroup", Pass::Load, "new.txt",
+                                       "users", 0664, "(no error)",
+                                       "Liberal\r\n5\r\nGreen\r\n3\r\n"},
+                    OrdinaryUserTarget{"ConvertSaveOverAFileOfTheUsersGroup", Pass::ConvertSave,
+                                       "ridings_data.vtq", "users", 0664, "(no error)",
+                                       "Liberal\r\n4\r\nGreen\r\n3\r\n"}),
+    test_support::CaseName());
 
 #endif
 
