@@ -64,13 +64,14 @@ class Release(unittest.TestCase):
         for architecture in BUILDS:
             with self.subTest(architecture), zipfile.ZipFile(self.zip_path(architecture)) as z:
                 notices = z.read("THIRD-PARTY-NOTICES.txt").decode("utf-8-sig")
+                notices = notices.replace("\r\n", "\n")
                 self.assertIn(f"(Windows, {architecture})", notices)
                 for component, package, licence_text in (
                         ("MinGW-w64 runtime", "mingw-w64-", "License: ZPL-2.1"),
                         ("winpthreads", "mingw-w64-", "License: BSD-3-clause-Lockless"),
                         ("libstdc++", "g++-mingw-w64-", "GCC RUNTIME LIBRARY EXCEPTION")):
                     listed = (rf"\d\. {re.escape(component)}: [^\n]*\n(?:   [^\n]*\n)*?"
-                              rf"   from the Debian package {package}\S+ \S+:")
+                              rf"   from the Debian package {re.escape(package)}\S+ \S+:")
                     self.assertRegex(notices, listed)
                     self.assertIn(licence_text, notices)
                 # The licence of winpthreads' pthread.h in full, with its clauses.
