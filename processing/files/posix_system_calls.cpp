@@ -44,22 +44,6 @@ SystemError transferred(Transfer transfer, std::size_t& count) {
     return 0;
 }
 
-// Flushes the folder's list of names, so that a rename in it survives a power cut.
-SystemError flushFolder(const std::filesystem::path& file) {
-    const auto parent = file.parent_path();
-    const int folder =
-        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        return lastError();
-    }
-    // Some file systems cannot flush a folder and say so; their renames are durable as they are.
-    SystemError error = ::fsync(folder) == 0 || errno == EINVAL ? 0 : lastError();
-    if (::close(folder) != 0 && error == 0) {
-        error = lastError();
-    }
-    return error;
-}
-
 }  // namespace
 
 SystemError SystemCalls::openForReading(const std::filesystem::path& path, FileHandle& file) {
@@ -183,10 +167,30 @@ void SystemCalls::dropCachedContents(const std::filesystem::path& target) {
 #endif
 }
 
+SystemError SystemCalls::rename(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+    return std::rename(from.c_str(), to.c_str()) != 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::flushFolder(const std::filesystem::path& file) {
+    const auto parent = file.parent_path();
+    const int folder =
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return lastError();
+    }
+    // Some file systems cannot flush a folder and say so; their renames are durable as they are.
+    SystemError error = ::fsync(folder) == 0 || errno == EINVAL ? 0 : lastError();
+    if (::close(folder) != 0 && error == 0) {
+        error = lastError();
+    }
+    return error;
+}
+
 SystemError SystemCalls::replace(const std::filesystem::path& from,
                                  const std::filesystem::path& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        return lastError();
+    if (const SystemError error = rename(from, to)) {
+        return error;
     }
     return flushFolder(to);
 }

@@ -63,6 +63,12 @@ class SystemCalls {
                                     const std::filesystem::path& backup);
     virtual SystemError moveFile(const std::filesystem::path& from,
                                  const std::filesystem::path& to);
+#else
+    // The two steps of replace() on POSIX, apart so that tests can see their order: rename(),
+    // which puts `from` in the place of `to`, and then the flush of the folder's list of names,
+    // without which the rename could be lost in a power cut.
+    virtual SystemError rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    virtual SystemError flushFolder(const std::filesystem::path& file);
 #endif
 
     // The running program's process number, for names that no other run uses.

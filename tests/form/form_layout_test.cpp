@@ -88,7 +88,8 @@ TEST(FormLayout, ScalesTheDesignWithTheResolution) {
     EXPECT_EQ(layout.total(ShareColumn::Old), (Rect{204, 24 + 36 * 12 + 84, 62, 32}));
 }
 
-// Whatever the font: every text has its room, nothing overlaps, everything is inside its panel.
+// Whatever the font: every text has its room, nothing overlaps, the design's spaces stay between
+// the controls, everything is inside its panel.
 TEST(FormLayout, GivesEveryTextItsRoom) {
     const struct {
         const char* font;
@@ -153,6 +154,22 @@ TEST(FormLayout, GivesEveryTextItsRoom) {
             for (std::size_t j = i + 1; j < form_design::kButtons.size(); ++j) {
                 EXPECT_FALSE(overlap(button, layout.buttons[j])) << caption;
             }
+        }
+        // The design's spaces, scaled, stay between the controls however large they grow.
+        const auto atDpi = [&](int pixels) { return form_layout::scaled(pixels, font.dpi); };
+        for (int row = 0; row <= kPartyCount; ++row) {
+            const Rect& oldField = layout.fields[0][row];
+            EXPECT_GE(oldField.left - right(layout.captions[row]), atDpi(8)) << row;
+            EXPECT_GE(layout.fields[1][row].left - right(oldField), atDpi(184) - atDpi(177)) << row;
+            if (row + 1 < kPartyCount) {
+                EXPECT_GE(layout.fields[0][row + 1].top - bottom(oldField), atDpi(3)) << row;
+            }
+        }
+        EXPECT_GE(layout.total(ShareColumn::Old).top - bottom(layout.fields[0][kPartyCount - 1]),
+                  atDpi(360) - atDpi(16 + 24 * 12 + 21));
+        for (std::size_t i = 0; i + 1 < form_design::kButtons.size(); ++i) {
+            const Rect& left = layout.buttons[2 - i];  // Load, Convert/Save, Calculate
+            EXPECT_GE(layout.buttons[1 - i].left - right(left), atDpi(80) - atDpi(75));
         }
         EXPECT_GE(layout.gauge.width, font.textWidth("100%"));
         EXPECT_GE(layout.gauge.height, font.lineHeight + 2);

@@ -41,8 +41,8 @@ std::string RecordingControls::shareText(ShareColumn column, int party) {
 
 void RecordingControls::setShareText(ShareColumn column, int party, std::string_view text) {
     std::string& field = shares[index(column)][party];
-    if (field == text) {
-        return;  // toolkits report no change for the same text
+    if (field == text && changes_ == Changes::WhenTheTextChanges) {
+        return;
     }
     field = text;
     if (form_ != nullptr) {

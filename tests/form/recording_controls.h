@@ -17,6 +17,15 @@ class TForm1;
 // the ones a test expects, in order.
 class RecordingControls final : public FormControls {
   public:
+    // When a field reports a change: Qt's line edits only when their text changes, Win32's
+    // edits at every write of their text, the same text too.
+    enum class Changes { WhenTheTextChanges, AtEveryWrite };
+    explicit RecordingControls(Changes changes = Changes::WhenTheTextChanges) : changes_(changes) {
+        for (auto& column : shares) {
+            column.fill("0");
+        }
+    }
+
     struct Box {
         BoxKind kind;
         std::string caption;
@@ -32,8 +41,14 @@ class RecordingControls final : public FormControls {
 
     void clearLog() override { log.clear(); }
     void appendLog(std::string_view line) override { log.emplace_back(line); }
-    void setGaugeVisible(bool visible) override { gaugeVisible = visible; }
-    void paintGauge(int percent) override { gaugePaints.push_back(percent); }
+    void setGaugeVisible(bool visible) override {
+        gaugeVisible = visible;
+        gaugeEvents.emplace_back(visible ? "shown" : "hidden");
+    }
+    void paintGauge(int percent) override {
+        gaugePaints.push_back(percent);
+        gaugeEvents.push_back(std::to_string(percent));
+    }
     void enableButton(processing::Button button) override;
     // What the toolkit handles while a pass keeps the window responsive: here `duringPass`.
     void stayResponsive() override {
@@ -56,6 +71,7 @@ class RecordingControls final : public FormControls {
     std::vector<std::string> log;
     bool gaugeVisible = false;
     std::vector<int> gaugePaints;
+    std::vector<std::string> gaugeEvents;  // "shown", the values painted, "hidden", in order
     int responsiveCalls = 0;
     std::function<void()> duringPass;
     bool closed = false;
@@ -64,13 +80,8 @@ class RecordingControls final : public FormControls {
     std::array<std::array<std::string, processing::kPartyCount>, 2> shares;
     std::array<std::string, 2> totals{"0", "0"};
 
-    RecordingControls() {
-        for (auto& column : shares) {
-            column.fill("0");
-        }
-    }
-
   private:
+    Changes changes_;
     TForm1* form_ = nullptr;
     std::deque<Box> expected_;
     std::vector<std::string> problems_;

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "application_title.h"
 #include "gauge_face.h"
+#include "processing/files/system_calls.h"
 #include "recording_controls.h"
 #include "scratch_files.h"
 
@@ -61,7 +66,8 @@ TEST(GaugeFace, HighContrastTakesTheSystemsColours) {
     }
 }
 
-class FormTest : public testing::Test {
+// Every test of the form runs with controls that report a change as Qt's do and as Win32's do.
+class FormTest : public testing::TestWithParam<RecordingControls::Changes> {
   protected:
     FormTest() { controls_.attach(form_); }
     ~FormTest() override {
@@ -71,11 +77,11 @@ class FormTest : public testing::Test {
     }
 
     test_support::ScratchFolder folder_;
-    RecordingControls controls_;
+    RecordingControls controls_{GetParam()};
     TForm1 form_{controls_, "Datachanger", folder_.path()};
 };
 
-TEST_F(FormTest, TotalsFollowEveryChangeOfTheirColumn) {
+TEST_P(FormTest, TotalsFollowEveryChangeOfTheirColumn) {
     controls_.type(ShareColumn::New, 0, "5");
     EXPECT_EQ(controls_.totals[1], "5");
     EXPECT_EQ(controls_.totals[0], "0");
@@ -83,7 +89,7 @@ TEST_F(FormTest, TotalsFollowEveryChangeOfTheirColumn) {
     EXPECT_EQ(controls_.totals[0], "10");
 }
 
-TEST_F(FormTest, InvalidFieldIsReportedAndKeepsTheTotal) {
+TEST_P(FormTest, InvalidFieldIsReportedAndKeepsTheTotal) {
     controls_.type(ShareColumn::New, 1, "7");
     controls_.expectBox(BoxKind::Error, "Datachanger", "'' is not a valid integer value.");
     controls_.type(ShareColumn::New, 1, "");
@@ -94,12 +100,13 @@ TEST_F(FormTest, InvalidFieldIsReportedAndKeepsTheTotal) {
     EXPECT_EQ(controls_.totals[1], "5");
 }
 
-TEST_F(FormTest, GaugeIsPaintedOnlyWhenItsShownValueChanges) {
+TEST_P(FormTest, GaugeIsShownForLoadAndPaintedOnlyWhenItsShownValueChanges) {
     test_support::writeFile(folder_ / "backup" / "ridings_data.vtq",
                             "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
     form_.Button1Click();
-    EXPECT_EQ(controls_.gaugePaints, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+    EXPECT_EQ(controls_.gaugeEvents, (std::vector<std::string>{"shown", "12", "25", "38", "50",
+                                                               "62", "75", "88", "100", "hidden"}));
     // A second Load starts from the 100 of the first, which is not painted again.
     controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
     form_.Button1Click();
@@ -108,14 +115,27 @@ TEST_F(FormTest, GaugeIsPaintedOnlyWhenItsShownValueChanges) {
     EXPECT_FALSE(controls_.gaugeVisible);
 }
 
-TEST_F(FormTest, ErrorReportAddsAFullStopAfterALetter) {
+// Calculate writes every share field; a field that keeps its text is no change. So a Calculate
+// over a column where the operator left an invalid text only puts that field right, and shows
+// no box, whatever the toolkit reports for a write of the same text.
+TEST_P(FormTest, ASecondCalculateOverAnInvalidFieldShowsNoBox) {
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
+    form_.Button3Click();
+    controls_.expectBox(BoxKind::Error, "Datachanger", "'x' is not a valid integer value.");
+    controls_.type(ShareColumn::New, 5, "x");
+    form_.Button3Click();
+    EXPECT_EQ(controls_.shares[1][5], "0");
+    EXPECT_EQ(controls_.totals, (std::array<std::string, 2>{"10000", "10000"}));
+}
+
+TEST_P(FormTest, ErrorReportAddsAFullStopAfterALetter) {
     controls_.expectBox(BoxKind::Error, "Datachanger", "Invalid filename.");
     form_.Button1Click();
     EXPECT_TRUE(controls_.log.empty());
     EXPECT_FALSE(controls_.calculateEnabled);
 }
 
-TEST_F(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
+TEST_P(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
     form_.Button3Click();
     controls_.type(ShareColumn::New, 0, "6000");
@@ -140,7 +160,7 @@ TEST_F(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
     }
 }
 
-TEST_F(FormTest, WhatComesWhileAPassRunsIsDoneWhenItEnds) {
+TEST_P(FormTest, WhatComesWhileAPassRunsIsDoneWhenItEnds) {
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
     form_.Button3Click();
     controls_.type(ShareColumn::New, 0, "6000");
@@ -170,6 +190,47 @@ TEST_F(FormTest, WhatComesWhileAPassRunsIsDoneWhenItEnds) {
     form_.Button2Click();
     ASSERT_GT(controls_.log.size(), 1U);
     EXPECT_EQ(controls_.log[1], "Ratio 0: 1,2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FormTest,
+                         testing::Values(RecordingControls::Changes::WhenTheTextChanges,
+                                         RecordingControls::Changes::AtEveryWrite),
+                         [](const testing::TestParamInfo<RecordingControls::Changes>& controls) {
+                             return controls.param == RecordingControls::Changes::AtEveryWrite
+                                        ? "ChangeAtEveryWrite"
+                                        : "ChangeWhenTheTextChanges";
+                         });
+
+// A long pass looks at the window's queue about ten times a second: often enough to repaint and
+// to answer the system, seldom enough to cost the pass nothing.
+TEST(LongPass, LooksAtTheQueueTenTimesASecond) {
+    test_support::ScratchFolder folder;
+    RecordingControls controls;
+    TForm1 form{controls, "Datachanger", folder.path()};
+    // Reads of 4 KiB that take 2 ms each, 300 of them to count the lines and 300 to copy them:
+    // a Load of about 1.2 s that asks to stay responsive at every read.
+    class SlowReads final : public processing::SystemCalls {
+        processing::SystemError read(processing::FileHandle file, void* buffer, std::size_t size,
+                                     std::size_t& count) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return SystemCalls::read(file, buffer, std::min<std::size_t>(size, 4096), count);
+        }
+    } slowReads;
+    test_support::writeFile(folder / "backup" / "ridings_data.vtq", std::string(300 * 4096, 'x'));
+    controls.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const processing::ScopedSystemCalls scoped(slowReads);
+        form.Button1Click();
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    // Once at the start, then once every 100 ms at most; the reads leave no longer gaps than a
+    // loaded machine's 30 ms.
+    EXPECT_LE(controls.responsiveCalls, elapsed / 100 + 1) << elapsed << " ms";
+    EXPECT_GE(controls.responsiveCalls, elapsed / 130) << elapsed << " ms";
+    EXPECT_TRUE(controls.problems().empty());
 }
 
 }  // namespace

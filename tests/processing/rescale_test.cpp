@@ -75,6 +75,14 @@ TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
         {"300", "300", "123456789", "123456789"},
         {"0", "0", "7", "7"},  // a share left at 0 keeps the counts
         {"1", "2147483647", "1", "2147483647"},
+        {"100", "200", "-1073741824", "-2147483648"},  // the least count there is
+        // Products within a hair of a half, where the ratio divided in extended precision
+        // (a ratio divided in double gives 57) and the product formed in it decide the result.
+        {"4102", "115", "2051", "58"},
+        {"1856", "6092", "232", "761"},
+        {"9766", "5537", "4883", "2769"},
+        {"376", "5860", "47", "733"},
+        {"2168", "30", "542", "7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rescaled(crlfLines({"Liberal", c.count}), c.oldShare, c.newShare),
@@ -103,6 +111,8 @@ TEST_F(Rescale, EveryLineOfTheNewFileEndsWithCrLf) {
     // A working copy edited by hand may end its lines otherwise; an LF alone is part of a line.
     EXPECT_EQ(rescaled("10001\rLiberal\r\n7\rGreen\n\r\n5", "100", "100"),
               crlfLines({"10001", "Liberal", "7", "Green\n", "5"}));
+    EXPECT_EQ(rescaled("10001\rLiberal\r7\rLiberal\r/marker\r7\rGreen\r5", "100", "300"),
+              crlfLines({"10001", "Liberal", "21", "Liberal", "/marker", "7", "Green", "5"}));
 }
 
 TEST_F(Rescale, TwoMarkerLinesAreCopiedWithoutError) {
@@ -174,7 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "'' is not a valid integer value"},
         RescaleFailure{"CountOutOfRange", crlfLines({"Green", "5", "Liberal", "30000000"}), "10000",
                        "The count 30000000 on line 4 of new.txt rescales to 3000000000, outside "
-                       "the range of a vote count; nothing was written"}),
+                       "the range of a vote count; nothing was written"},
+        // Lines that end in a CR alone are read one by one; every line counts the same.
+        RescaleFailure{"CountOutOfRangeAfterLinesEndingInCr", "Green\r5\rLiberal\r30000000\r",
+                       "10000",
+                       "The count 30000000 on line 4 of new.txt rescales to 3000000000, outside "
+                       "the range of a vote count; nothing was written"},
+        RescaleFailure{"CountOneBelowTheRange", crlfLines({"Green", "5", "Liberal", "-715827883"}),
+                       "300",
+                       "The count -715827883 on line 4 of new.txt rescales to -2147483649, "
+                       "outside the range of a vote count; nothing was written"}),
     test_support::CaseName());
 
 TEST(RescaleFaults, DiskFullLeavesTheEarlierFileWhole) {

@@ -32,6 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"-0", 0}, IntegerCase{"$2A", 42}, IntegerCase{"0x2A", 42},
                     IntegerCase{"0X2a", 42}, IntegerCase{"x2A", 42}, IntegerCase{"X2A", 42},
                     IntegerCase{"$A", 10}, IntegerCase{"$FFFFFFFF", -1},
+                    // Every hexadecimal digit, in both cases.
+                    IntegerCase{"$ff", 255}, IntegerCase{"0xff", 255}, IntegerCase{"xFf", 255},
+                    IntegerCase{"$0123456", 0x123456}, IntegerCase{"$789abcde", 0x789ABCDE},
+                    IntegerCase{"$789ABCDE", 0x789ABCDE}, IntegerCase{"0x0F", 15},
                     IntegerCase{"$000000002A", 42}, IntegerCase{"2147483647", 2147483647},
                     IntegerCase{"-2147483648", -2147483647 - 1},
                     IntegerCase{"0000000000000000000042", 42},
@@ -48,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"99999999999999999999", std::nullopt},
                     IntegerCase{"$", std::nullopt}, IntegerCase{"0x", std::nullopt},
                     IntegerCase{"-$A", std::nullopt}, IntegerCase{"$1FFFFFFFF", std::nullopt},
-                    IntegerCase{"$G", std::nullopt}, IntegerCase{"4.2", std::nullopt},
+                    IntegerCase{"$G", std::nullopt}, IntegerCase{"$g", std::nullopt},
+                    IntegerCase{"$@", std::nullopt}, IntegerCase{"$`", std::nullopt},
+                    IntegerCase{"$/", std::nullopt}, IntegerCase{"$:", std::nullopt},
+                    IntegerCase{"a", std::nullopt}, IntegerCase{"4.2", std::nullopt},
                     IntegerCase{"\xEF\xBB\xBF"
                                 "42",
                                 std::nullopt},
@@ -81,6 +88,36 @@ TEST(IntegerText, VoteLineIsShownDecodedFromWindows1252) {
               }),
               "'Qu\xC3\xA9"
               "bec \xE2\x82\xAC' is not a valid integer value");
+}
+
+// A vote line can be a whole file without line ends: the message shows its first 256
+// characters and a mark where it was cut, never a part of a character.
+TEST(IntegerText, LongTextIsShownCutBetweenCharacters) {
+    std::string euros;
+    for (int i = 0; i < 256; ++i) {
+        euros += "€";
+    }
+    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>(
+                  [&] { processing::voteCount(std::string(300, '\x80')); }),
+              "'" + euros + "…' is not a valid integer value");
+    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>(
+                  [&] { processing::voteCount(std::string(256, '\x80')); }),
+              "'" + euros + "' is not a valid integer value");
+}
+
+// The bytes where Windows-1252 differs from Latin-1, each shown as the character it is in the
+// file's code page (the five it leaves undefined as the control of the same number).
+TEST(IntegerText, BytesFrom80To9FAreShownAsTheirWindows1252Characters) {
+    const char* const characters[32] = {"€",      "\u0081", "‚", "ƒ", "„", "…",      "†", "‡",
+                                        "ˆ",      "‰",      "Š", "‹", "Œ", "\u008D", "Ž", "\u008F",
+                                        "\u0090", "‘",      "’", "“", "”", "•",      "–", "—",
+                                        "˜",      "™",      "š", "›", "œ", "\u009D", "ž", "Ÿ"};
+    for (int byte = 0x80; byte <= 0x9F; ++byte) {
+        EXPECT_EQ(test_support::errorMessage<processing::EConvertError>(
+                      [&] { processing::voteCount(std::string(1, static_cast<char>(byte))); }),
+                  std::string("'") + characters[byte - 0x80] + "' is not a valid integer value")
+            << "byte " << byte;
+    }
 }
 
 TEST(IntegerText, DecimalTextHasNoFill) {

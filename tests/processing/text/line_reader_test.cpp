@@ -170,9 +170,11 @@ TEST(LineEnds, MasksMarkExactlyTheBytesSought) {
 }
 
 TEST(LineEnds, CountsEveryCarriageReturn) {
-    // Runs of CRs long enough to fill a byte counter many times over, at every alignment.
+    // Runs of CRs long enough to fill a byte counter many times over, at every alignment: every
+    // byte a CR but for an LF every 5000 bytes, so that each counting lane meets thousands of
+    // CRs in a row.
     std::string bytes(20000 + processing::kMaskBytes, '\r');
-    for (std::size_t i = 0; i < bytes.size(); i += 7) {
+    for (std::size_t i = 0; i < bytes.size(); i += 5000) {
         bytes[i] = '\n';
     }
     for (const std::size_t start : {0U, 1U, 15U, 33U}) {
@@ -205,6 +207,16 @@ TEST_P(LineCounts, CountsTheLinesThatAreRead) {
 
 const std::string kBlock(1U << 20U, 'a');
 
+// `count` lines of `line`, each ended by a CR alone, and the lines read from them.
+LineCase linesEndingInCr(const char* name, int count, const std::string& line) {
+    LineCase lines{name, "", {}};
+    for (int i = 0; i < count; ++i) {
+        lines.bytes += line + "\r";
+        lines.lines.push_back(line);
+    }
+    return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Format, LineCounts,
     testing::Values(
@@ -216,7 +228,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CrLfAcrossBlocks", kBlock.substr(1) + "\r\nb", {kBlock.substr(1), "b"}},
         LineCase{"CrEndsTheBlockLfAlone", kBlock.substr(1) + "\r\n", {kBlock.substr(1)}},
         LineCase{"CrEndsTheBlockThenALine", kBlock.substr(1) + "\rb", {kBlock.substr(1), "b"}},
-        LineCase{"LineAcrossBlocks", "a\r\n" + kBlock + "b", {"a", kBlock + "b"}}),
+        LineCase{"LineAcrossBlocks", "a\r\n" + kBlock + "b", {"a", kBlock + "b"}},
+        // Long runs of short lines: thousands of CRs for the counter, densely and sparsely.
+        linesEndingInCr("ShortLinesEndingInCr", 3000, "fifteen bytes.."),
+        linesEndingInCr("OneByteLinesEndingInCr", 3000, "x"),
+        linesEndingInCr("EmptyLinesEndingInCr", 3000, "")),
     test_support::CaseName());
 
 }  // namespace

@@ -81,18 +81,30 @@ TEST_P(WriteFaults, LeaveTheTargetWholeAndReportTheError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFaults,
-    testing::Values(WriteFault{"DiskFull", FailingCall::Kind::Write, native_error::kDiskFull,
-                               "I/O error 112"},
-                    WriteFault{"AccessDenied", FailingCall::Kind::Open, native_error::kAccessDenied,
-                               "File access denied"},
-                    WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open,
-                               native_error::kTooManyOpenFiles, "Too many open files"},
-                    WriteFault{"FlushFails", FailingCall::Kind::Flush, native_error::kWriteFault,
-                               "I/O error 29"},
-                    WriteFault{"CloseFails", FailingCall::Kind::Close, native_error::kWriteFault,
-                               "I/O error 29"},
-                    WriteFault{"RenameFails", FailingCall::Kind::Replace,
-                               native_error::kAccessDenied, "File access denied"}),
+    testing::Values(
+        WriteFault{"DiskFull", FailingCall::Kind::Write, native_error::kDiskFull, "I/O error 112"},
+        WriteFault{"AccessDenied", FailingCall::Kind::Open, native_error::kAccessDenied,
+                   "File access denied"},
+        WriteFault{"TooManyOpenFiles", FailingCall::Kind::Open, native_error::kTooManyOpenFiles,
+                   "Too many open files"},
+        WriteFault{"FlushFails", FailingCall::Kind::Flush, native_error::kWriteFault,
+                   "I/O error 29"},
+        WriteFault{"CloseFails", FailingCall::Kind::Close, native_error::kWriteFault,
+                   "I/O error 29"},
+        WriteFault{"RenameFails", FailingCall::Kind::Replace, native_error::kAccessDenied,
+                   "File access denied"},
+        // Written on the writer's thread, reported by the pass: a fault while
+        // writing, not a full disk.
+        WriteFault{"WriteFault", FailingCall::Kind::Write, native_error::kWriteFault,
+                   "I/O error 29"},
+        WriteFault{"UnlistedError", FailingCall::Kind::Write, native_error::kUnlisted,
+                   native_error::kUnlistedMessage},
+#ifndef _WIN32
+        WriteFault{"ReadOnlyFileSystem", FailingCall::Kind::Open, EROFS, "File access denied"},
+        WriteFault{"QuotaExceeded", FailingCall::Kind::Write, EDQUOT, "I/O error 112"},
+#endif
+        WriteFault{"UnlistedErrorOnCreate", FailingCall::Kind::Open, native_error::kUnlisted,
+                   native_error::kUnlistedMessage}),
     test_support::CaseName());
 
 TEST(LineWriter, MissingFolderIsInvalidFilename) {
