@@ -2,9 +2,11 @@
 // long the pass took and the process's peak memory in kilobytes:
 //
 //   bench_passes load|calculate|save FOLDER [NEW SHARE ...]
+//   bench_passes shares FOLDER
 //
 // "save" first runs the tally (not timed) and then asks for new shares as an operator would:
-// the thirteen given ones, or by default two shares other than the current ones.
+// the thirteen given ones, or by default two shares other than the current ones. "shares" runs
+// the tally and prints the thirteen shares it shows instead of the time.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -68,7 +70,8 @@ long peakMemoryKilobytes() {
 
 int main(int argc, char* argv[]) {
     if (argc != 3 && argc != 3 + processing::kPartyCount) {
-        std::fputs("usage: bench_passes load|calculate|save FOLDER [NEW SHARE ...]\n", stderr);
+        std::fputs("usage: bench_passes load|calculate|save|shares FOLDER [NEW SHARE ...]\n",
+                   stderr);
         return 2;
     }
     const std::string_view pass = argv[1];
@@ -90,6 +93,14 @@ int main(int argc, char* argv[]) {
             processing::compactSource(window, folder);
         } else if (pass == "calculate") {
             processing::tallyShares(window, folder);
+        } else if (pass == "shares") {
+            processing::tallyShares(window, folder);
+            for (int party = 0; party < processing::kPartyCount; ++party) {
+                std::printf("%s%s", party > 0 ? " " : "",
+                            window.shareText(processing::ShareColumn::Old, party).c_str());
+            }
+            std::printf("\n");
+            return 0;
         } else if (pass == "save") {
             processing::rescaleCounts(window, folder, ".");
         } else {

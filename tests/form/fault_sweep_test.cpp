@@ -1,9 +1,12 @@
 // Makes every open, read, write, seek, size, flush, close, check and replace of each pass fail in
 // turn, one at a time, and checks what the operator is left with: the right error box, the
 // buttons as a failed pass leaves them, no file left open, no temporary file left behind, the
-// source untouched, and every file either as it was before the pass or complete and right.
+// source untouched, and every file either as it was before the pass or complete and right, as
+// the reference model writes it (tests/reference/sweep_files.py puts its files in the folder
+// DATACHANGER_SWEEP_FILES names).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +31,7 @@ struct Fault {
     const char* name;
     FailingCall::Kind kind;
     processing::SystemError error;
-    const char* message;
+    std::string message;  // empty: the pass must succeed all the same
 };
 
 using namespace native_error;
@@ -38,6 +41,8 @@ const Fault kFaults[] = {
     {"OpenShared", FailingCall::Kind::Open, kSharingViolation, "I/O error 32."},
     {"Read", FailingCall::Kind::Read, kReadFault, "I/O error 30."},
     {"Write", FailingCall::Kind::Write, kDiskFull, "I/O error 112."},
+    {"WriteFault", FailingCall::Kind::Write, kWriteFault, "I/O error 29."},
+    {"ShortWrite", FailingCall::Kind::Write, FailingCall::kShortWrite, ""},
     {"Seek", FailingCall::Kind::Seek, kReadFault, "I/O error 30."},
     {"Size", FailingCall::Kind::Size, kReadFault, "I/O error 30."},
     {"Flush", FailingCall::Kind::Flush, kWriteFault, "I/O error 29."},
@@ -45,19 +50,22 @@ const Fault kFaults[] = {
     {"Check", FailingCall::Kind::Check, kAccessDenied, "File access denied."},
     {"Attributes", FailingCall::Kind::Attributes, kAccessDenied, "File access denied."},
     {"Replace", FailingCall::Kind::Replace, kSharingViolation, "I/O error 32."},
+    {"ReplaceDenied", FailingCall::Kind::Replace, kAccessDenied, "File access denied."},
+    {"Unlisted", FailingCall::Kind::Write, kUnlisted, std::string(kUnlistedMessage) + "."},
+#ifndef _WIN32
+    {"ReadOnlyFileSystem", FailingCall::Kind::Open, EROFS, "File access denied."},
+    {"QuotaExceeded", FailingCall::Kind::Write, EDQUOT, "I/O error 112."},
+#endif
 };
 
-// Over 2 MiB even without its comments, so that reading and writing take several blocks.
-std::string sourceBytes() {
-    std::string bytes = "/// source for the fault sweep\r\n\r\n";
-    for (int district = 0; bytes.size() < 3'000'000; ++district) {
-        const std::string number = std::to_string(district);
-        bytes += "// district " + number + "\r\n" + std::to_string(10000 + district) +
-                 "\r\nLiberal\r\n" + std::to_string(100 + district % 900) +
-                 "\r\nGreen\r\n/marker\r\n" + std::to_string(district % 77) +
-                 "\r\nIndependent\r\n" + std::to_string(district % 13) + "\r\n\r\n";
+// The files the reference model wrote for the sweep.
+std::string sweepFile(const char* name) {
+    const char* folder = std::getenv("DATACHANGER_SWEEP_FILES");
+    if (folder == nullptr) {
+        ADD_FAILURE() << "DATACHANGER_SWEEP_FILES names no folder of the reference model's files";
+        return {};
     }
-    return bytes;
+    return test_support::readFile(std::filesystem::path(folder) / name);
 }
 
 // What the files held after a pass.
@@ -73,15 +81,19 @@ std::string contentOrMissing(const std::filesystem::path& path) {
 class FaultSweep : public testing::TestWithParam<std::tuple<Pass, Fault>> {
   protected:
     static void SetUpTestSuite() {
-        source_ = new std::string(sourceBytes());
-        for (Pass pass : {Pass::Load, Pass::Calculate, Pass::ConvertSave}) {
-            complete_[static_cast<int>(pass)] = run(pass, nullptr, {});
-        }
+        source_ = new std::string(sweepFile("source.vtq"));
+        const std::string workingCopy = sweepFile("new.txt");
+        const std::string earlier = "earlier\r\n";
+        complete_[static_cast<int>(Pass::Load)] = {workingCopy, earlier};
+        complete_[static_cast<int>(Pass::Calculate)] = {workingCopy, earlier};
+        complete_[static_cast<int>(Pass::ConvertSave)] = {workingCopy,
+                                                          sweepFile("ridings_data.vtq")};
     }
     static void TearDownTestSuite() { delete source_; }
 
     // Runs the pass in a fresh folder and form, with `calls` in force during its click only.
-    // `failsWith` is the error box the pass must end in, or empty when it must succeed.
+    // `failsWith` is the error box the pass must end in, or empty when it must succeed and write
+    // the reference model's files.
     static Outcome run(Pass pass, FailingCall* calls, const std::string& failsWith);
 
     static std::string* source_;
@@ -144,8 +156,14 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
     }
     EXPECT_EQ(test_support::openFileCount(), openBefore) << "a file was left open";
     EXPECT_TRUE(test_support::readFile(source) == *source_) << "the source changed";
-    if (calls != nullptr) {
-        const Outcome& complete = complete_[static_cast<int>(pass)];
+    const Outcome& complete = complete_[static_cast<int>(pass)];
+    const bool failed = !failsWith.empty();
+    if (!failed) {
+        EXPECT_TRUE(after.workingCopy == complete.workingCopy)
+            << "new.txt is not the reference model's";
+        EXPECT_TRUE(after.newDataFile == complete.newDataFile)
+            << "ridings_data.vtq is not the reference model's";
+    } else {
         EXPECT_TRUE(after.workingCopy == before.workingCopy ||
                     after.workingCopy == complete.workingCopy)
             << "new.txt is neither as it was nor complete";
@@ -153,7 +171,6 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
                     after.newDataFile == complete.newDataFile)
             << "ridings_data.vtq is neither as it was nor complete";
     }
-    const bool failed = !failsWith.empty();
     if (pass == Pass::Load) {
         EXPECT_NE(controls.calculateEnabled, failed) << "Calculate is not as the Load left it";
     }

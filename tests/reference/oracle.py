@@ -79,6 +79,7 @@ def ratio(old_share, new_share):
 
 def rescale(working_copy, ratios):
     out = []
+    rescaled = {}  # (party, vote line) -> its new text: counts repeat in large files
     lines = iter(lines_of(working_copy))
     for line in lines:
         out.append(line)
@@ -87,8 +88,11 @@ def rescale(working_copy, ratios):
             if vote.startswith(b"/"):
                 out.append(vote)
                 continue
-            product = to_significand(integer(vote) * ratios[PARTIES.index(line)], 64)
-            out.append(str(round_half_even(product)).encode())
+            key = (line, vote)
+            if key not in rescaled:
+                product = to_significand(integer(vote) * ratios[PARTIES.index(line)], 64)
+                rescaled[key] = str(round_half_even(product)).encode()
+            out.append(rescaled[key])
     return join(out)
 
 

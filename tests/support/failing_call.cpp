@@ -23,7 +23,13 @@ SystemError FailingCall::read(FileHandle file, void* buffer, std::size_t size, s
 
 SystemError FailingCall::write(FileHandle file, const void* buffer, std::size_t size,
                                std::size_t& count) {
-    return failsNow(Kind::Write) ? error_ : SystemCalls::write(file, buffer, size, count);
+    if (!failsNow(Kind::Write)) {
+        return SystemCalls::write(file, buffer, size, count);
+    }
+    if (error_ == kShortWrite) {
+        return SystemCalls::write(file, buffer, (size + 1) / 2, count);
+    }
+    return error_;
 }
 
 SystemError FailingCall::seek(FileHandle file, std::uint64_t offset) {

@@ -12,6 +12,9 @@ namespace test_support {
 // error number on Windows). With `nth` 0 none fails, and the calls are only counted.
 class FailingCall : public processing::SystemCalls {
   public:
+    // Not an error: the chosen write moves only half of its bytes and succeeds, as a system may.
+    static constexpr processing::SystemError kShortWrite = -1;
+
     enum class Kind { Open, Read, Write, Seek, Size, Flush, Close, Check, Attributes, Replace };
     static constexpr int kKinds = 10;
 
