@@ -68,7 +68,7 @@ def main():
             window_times, bare_times = [], []
             for _ in range(runs):
                 # The pointer is on Load before the clock starts; the click alone is timed.
-                x, y = (o + c for o, c in zip(program.origin, desktop.CENTRES["Button1"]))
+                x, y = program.centres["Button1"]
                 x_server.run("xdotool", "mousemove", "--sync", str(x), str(y))
                 watcher.discard_pending()
                 start = time.monotonic()
