@@ -156,7 +156,8 @@ TEST(FormLayout, GivesEveryTextItsRoom) {
             }
         }
         // The design's spaces, scaled, stay between the controls however large they grow.
-        const auto atDpi = [&](int pixels) { return form_layout::scaled(pixels, font.dpi); };
+        const int dpi = font.dpi;
+        const auto atDpi = [dpi](int pixels) { return form_layout::scaled(pixels, dpi); };
         for (int row = 0; row <= kPartyCount; ++row) {
             const Rect& oldField = layout.fields[0][row];
             EXPECT_GE(oldField.left - right(layout.captions[row]), atDpi(8)) << row;

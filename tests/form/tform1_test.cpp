@@ -216,7 +216,8 @@ TEST(LongPass, LooksAtTheQueueTenTimesASecond) {
             return SystemCalls::read(file, buffer, std::min<std::size_t>(size, 4096), count);
         }
     } slowReads;
-    test_support::writeFile(folder / "backup" / "ridings_data.vtq", std::string(300 * 4096, 'x'));
+    test_support::writeFile(folder / "backup" / "ridings_data.vtq",
+                            std::string(std::size_t{300} * 4096, 'x'));
     controls.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
     const auto start = std::chrono::steady_clock::now();
     {
