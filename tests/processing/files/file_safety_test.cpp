@@ -191,8 +191,11 @@ TEST_F(FileSafety, AStaleTemporaryFileUnderTheFirstNameIsSteppedAround) {
     EXPECT_EQ(readFile(stale), "left by a run that was cut short") << "another's file changed";
 }
 
+#ifndef _WIN32
+
 // A source that grows between Load's count of its lines and its copy: the gauge never leaves 0
-// to 100, also when the count was 0, and every line is copied.
+// to 100, also when the count was 0, and every line is copied. (On Windows no one may write the
+// source while Load holds it open.)
 TEST_F(FileSafety, ASourceThatGrowsWhileLoadRunsKeepsTheGaugeInRange) {
     for (const int linesCounted : {0, 10}) {
         SCOPED_TRACE(std::to_string(linesCounted) + " lines counted");
@@ -210,6 +213,8 @@ TEST_F(FileSafety, ASourceThatGrowsWhileLoadRunsKeepsTheGaugeInRange) {
         EXPECT_TRUE(readFile(folder / "new.txt") == grown);
     }
 }
+
+#endif
 
 // A folder, or on POSIX a named pipe, in the place of the source is refused, and the refused
 // open keeps nothing open: two hundred Loads leave the process's open files as they were.
