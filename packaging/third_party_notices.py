@@ -95,23 +95,26 @@ def field(paragraph, name):
     return match.group(1) if match else None
 
 
+def licence_name(paragraph):
+    return field(paragraph, "License").split("\n")[0].strip()
+
+
 def mingw_licence(copyright_text, wanted):
     """The paragraphs of the machine-readable copyright file that cover the component's sources,
     followed by the licence paragraphs they name."""
-    chosen, licences = [], []
+    chosen, licences, standalone = [], [], {}
     for paragraph in paragraphs(copyright_text):
         files = field(paragraph, "Files")
-        if files is None or not any(wanted(pattern) for pattern in files.split()):
-            continue
-        chosen.append(paragraph)
-        name = field(paragraph, "License").split("\n")[0].strip()
-        licences += [n for n in re.split(r"\s+(?:and|or)\s+", name) if n not in licences]
-    for name in licences:
-        chosen += [p for p in paragraphs(copyright_text)
-                   if field(p, "Files") is None and field(p, "License")
-                   and field(p, "License").split("\n")[0].strip() == name]
+        if files is None:
+            if field(paragraph, "License"):
+                standalone[licence_name(paragraph)] = paragraph
+        elif any(wanted(pattern) for pattern in files.split()):
+            chosen.append(paragraph)
+            names = re.split(r"\s+(?:and|or)\s+", licence_name(paragraph))
+            licences += [name for name in names if name not in licences]
     if not chosen:
         raise SystemExit("the copyright file has no paragraph for the component")
+    chosen += [standalone[name] for name in licences if name in standalone]
     return "\n\n".join(chosen) + "\n"
 
 

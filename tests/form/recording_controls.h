@@ -42,13 +42,9 @@ class RecordingControls final : public FormControls {
     void clearLog() override { log.clear(); }
     void appendLog(std::string_view line) override { log.emplace_back(line); }
     void setGaugeVisible(bool visible) override {
-        gaugeVisible = visible;
         gaugeEvents.emplace_back(visible ? "shown" : "hidden");
     }
-    void paintGauge(int percent) override {
-        gaugePaints.push_back(percent);
-        gaugeEvents.push_back(std::to_string(percent));
-    }
+    void paintGauge(int percent) override { gaugeEvents.push_back(std::to_string(percent)); }
     void enableButton(processing::Button button) override;
     // What the toolkit handles while a pass keeps the window responsive: here `duringPass`.
     void stayResponsive() override {
@@ -69,8 +65,6 @@ class RecordingControls final : public FormControls {
     }
 
     std::vector<std::string> log;
-    bool gaugeVisible = false;
-    std::vector<int> gaugePaints;
     std::vector<std::string> gaugeEvents;  // "shown", the values painted, "hidden", in order
     int responsiveCalls = 0;
     std::function<void()> duringPass;

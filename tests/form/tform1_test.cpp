@@ -105,14 +105,16 @@ TEST_P(FormTest, GaugeIsShownForLoadAndPaintedOnlyWhenItsShownValueChanges) {
                             "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
     form_.Button1Click();
-    EXPECT_EQ(controls_.gaugeEvents, (std::vector<std::string>{"shown", "12", "25", "38", "50",
-                                                               "62", "75", "88", "100", "hidden"}));
+    const std::vector<std::string> firstLoad{"shown", "12", "25", "38",  "50",
+                                             "62",    "75", "88", "100", "hidden"};
+    EXPECT_EQ(controls_.gaugeEvents, firstLoad);
     // A second Load starts from the 100 of the first, which is not painted again.
     controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
     form_.Button1Click();
-    EXPECT_EQ(controls_.gaugePaints.size(), 16U);
+    std::vector<std::string> twoLoads = firstLoad;
+    twoLoads.insert(twoLoads.end(), firstLoad.begin(), firstLoad.end());
+    EXPECT_EQ(controls_.gaugeEvents, twoLoads);
     EXPECT_EQ(form_.gaugeProgress(), 100);
-    EXPECT_FALSE(controls_.gaugeVisible);
 }
 
 // Calculate writes every share field; a field that keeps its text is no change. So a Calculate

@@ -215,15 +215,17 @@ class AsAnOrdinaryUser : public FileTargets,
         if (::geteuid() != 0) {
             GTEST_SKIP() << "needs root to make files of other owners and to become nobody";
         }
-        nobody = ::getpwnam("nobody");
-        users = ::getgrnam("users");
-        ASSERT_NE(nobody, nullptr);
-        ASSERT_NE(users, nullptr);
+        // The ids are copied: getpwnam and getgrnam answer in buffers the next call reuses.
+        const passwd* nobodyEntry = ::getpwnam("nobody");
+        ASSERT_NE(nobodyEntry, nullptr);
+        nobody = nobodyEntry->pw_uid;
+        nobodysGroup = nobodyEntry->pw_gid;
+        users = groupId("users");
         // The data folder and everything in it are nobody's.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
-            ASSERT_EQ(::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobodysGroup), 0);
         }
-        ASSERT_EQ(::chown(folder.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(folder.path().c_str(), nobody, nobodysGroup), 0);
     }
 
     // Runs the pass in a child process that has given up root for the user nobody, in the group
@@ -236,10 +238,10 @@ class AsAnOrdinaryUser : public FileTargets,
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(channel[0]);
-            const gid_t groups[] = {users->gr_gid};
+            const gid_t groups[] = {users};
             std::string message = "could not become nobody";
-            if (::setgroups(1, groups) == 0 && ::setgid(nobody->pw_gid) == 0 &&
-                ::setuid(nobody->pw_uid) == 0) {
+            if (::setgroups(1, groups) == 0 && ::setgid(nobodysGroup) == 0 &&
+                ::setuid(nobody) == 0) {
                 message = run(pass);
             }
             static_cast<void>(::write(channel[1], message.data(), message.size()));
@@ -257,8 +259,15 @@ class AsAnOrdinaryUser : public FileTargets,
         return message;
     }
 
-    const passwd* nobody = nullptr;
-    const group* users = nullptr;
+    static gid_t groupId(const char* name) {
+        const group* entry = ::getgrnam(name);
+        EXPECT_NE(entry, nullptr) << name;
+        return entry != nullptr ? entry->gr_gid : 0;
+    }
+
+    uid_t nobody = 0;
+    gid_t nobodysGroup = 0;
+    gid_t users = 0;
 };
 
 // The checks that only bite for a user without root's privileges: a target the user may not
@@ -268,9 +277,7 @@ TEST_P(AsAnOrdinaryUser, TargetsAreRefusedOrReplacedAsTheirPermissionsSay) {
     const OrdinaryUserTarget& c = GetParam();
     const auto target = folder / c.target;
     const std::string before = readFile(target);
-    const group* owners = ::getgrnam(c.group);
-    ASSERT_NE(owners, nullptr);
-    const gid_t ownersGroup = owners->gr_gid;
+    const gid_t ownersGroup = groupId(c.group);
     ASSERT_EQ(::chown(target.c_str(), 0, ownersGroup), 0);
     ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
 
@@ -278,7 +285,7 @@ TEST_P(AsAnOrdinaryUser, TargetsAreRefusedOrReplacedAsTheirPermissionsSay) {
     EXPECT_EQ(readFile(target), c.contentsAfter != nullptr ? c.contentsAfter : before);
     struct stat status {};
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, c.contentsAfter != nullptr ? nobody->pw_uid : 0U);
+    EXPECT_EQ(status.st_uid, c.contentsAfter != nullptr ? nobody : 0U);
     EXPECT_EQ(status.st_gid, ownersGroup) << "the file's group was not kept";
     EXPECT_EQ(status.st_mode & 07777, c.mode);
     EXPECT_EQ(folder.fileNames().size(), 3U) << "a file was left";
