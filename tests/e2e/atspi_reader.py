@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Test helper for the Linux end-to-end tests: prints, as one JSON document, what assistive
 technology (a screen reader) reads of a program's window through the accessibility bus (AT-SPI):
-every object under the program's windows with its name, role, description, value, states and
-place on the screen.
+every object under the program's windows with its name, role (by its constant's name),
+description, value, states and place on the screen.
 
     /usr/bin/python3 atspi_reader.py datachanger
 
@@ -17,7 +17,9 @@ import pyatspi
 def describe(node):
     entry = {
         "name": node.name,
-        "role": node.getRoleName(),
+        # The role's constant ("ROLE_PUSH_BUTTON"), which means the same in every version of
+        # AT-SPI; its display name does not ("push button" became "button").
+        "role": str(node.getRole()),
         "description": node.description,
         "states": sorted(pyatspi.stateToString(s) for s in node.getState().getStates()),
         "children": [],

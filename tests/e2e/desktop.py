@@ -5,12 +5,16 @@ finds them: by the names it speaks, at the places it reads (atspi_reader.py).
 """
 import ctypes
 import ctypes.util
+import gc
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
+import warnings
 
 OLD_FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
               "Communist", "Libertarian", "Ind"]
@@ -117,6 +121,7 @@ class XServer:
     def close(self):
         if hasattr(self, "bus"):
             stop(self.bus)
+            self.bus.stdout.close()
         stop(self.process)
 
 
@@ -128,8 +133,12 @@ class Program:
         self.errors = tempfile.TemporaryFile()  # a pipe could fill up and stall the program
         self.process = subprocess.Popen([executable], cwd=folder, env=x_server.env,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
-        self.window = self.wait_for_window("^Form1$")
-        self.centres = self.find_controls()
+        try:
+            self.window = self.wait_for_window("^Form1$")
+            self.centres = self.find_controls()
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         stop(self.process)
@@ -291,6 +300,26 @@ def box_text(copied):
     parts = [part.strip("\n") for part in copied.split("---------------------------")]
     parts = [part for part in parts if part]
     return parts[1] if len(parts) >= 2 else copied
+
+
+def run_tests(argv):
+    """Runs the unittest tests that argv names. True when all of them passed and none left a file
+    or a pipe open: Python only prints a ResourceWarning for those, and here it fails the run."""
+    left_open = []
+    show = warnings.showwarning
+
+    def note(message, category, *args, **kwargs):
+        if issubclass(category, ResourceWarning):
+            left_open.append(str(message))
+        show(message, category, *args, **kwargs)
+
+    warnings.showwarning = note
+    warnings.simplefilter("always", ResourceWarning)
+    result = unittest.main(argv=argv, exit=False, verbosity=2).result
+    gc.collect()  # what is only found unreferenced now warns now
+    for message in left_open:
+        print("left open: " + message, file=sys.stderr)
+    return result.wasSuccessful() and not left_open
 
 
 def have_tools():

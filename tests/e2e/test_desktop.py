@@ -9,6 +9,7 @@ import sys
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 from scenarios import ROOT, DataFolder, Scenarios  # noqa: E402
@@ -42,11 +43,11 @@ class ScreenReaderTest(DesktopCase):
     def test_every_control_has_its_name_and_role(self):
         shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
         program = self.start()
-        expected = {"Load": "push button", "Convert/Save": "push button",
-                    "Calculate": "push button", "Log": "text", "Progress": "progress bar"}
+        expected = {"Load": "ROLE_PUSH_BUTTON", "Convert/Save": "ROLE_PUSH_BUTTON",
+                    "Calculate": "ROLE_PUSH_BUTTON", "Log": "ROLE_TEXT", "Progress": "ROLE_PROGRESS_BAR"}
         for caption in desktop.PARTIES + ["Total"]:
-            expected[caption + ", current share"] = "text"
-            expected[caption + ", wanted share"] = "text"
+            expected[caption + ", current share"] = "ROLE_TEXT"
+            expected[caption + ", wanted share"] = "ROLE_TEXT"
         found = {node["name"]: node for node in desktop.walk(program.accessible_windows())
                  if node["name"] in expected}
         self.assertEqual({name: node["role"] for name, node in found.items()}, expected)
@@ -60,9 +61,9 @@ class ScreenReaderTest(DesktopCase):
         for _ in range(2):
             program.key("Tab")
             announced.append(self.focused(program))
-        self.assertEqual(announced, [("Log", "text", ""),
-                                     ("Liberal, current share", "text", "votes per 10,000"),
-                                     ("Conservative, current share", "text", "votes per 10,000")])
+        self.assertEqual(announced, [("Log", "ROLE_TEXT", ""),
+                                     ("Liberal, current share", "ROLE_TEXT", "votes per 10,000"),
+                                     ("Conservative, current share", "ROLE_TEXT", "votes per 10,000")])
 
         program.key("alt+l")  # the access keys' own test is among the scenarios
         self.assertEqual(program.close_box(self.TITLE), "File Loaded")
@@ -92,8 +93,7 @@ def main():
     if not desktop.have_tools():
         print("Xvfb, xdotool, xclip, ImageMagick, dbus or pyatspi is missing", file=sys.stderr)
         return 1
-    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    return 0 if result.wasSuccessful() else 1
+    return 0 if desktop.run_tests([sys.argv[0]] + rest) else 1
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import subprocess
 import sys
 import unittest
 
+sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import wine_desktop  # noqa: E402
@@ -173,8 +174,11 @@ def main():
     args, rest = parser.parse_known_args()
     OPTIONS.app, OPTIONS.reader = os.path.abspath(args.app), os.path.abspath(args.reader)
     OPTIONS.artifacts = os.path.abspath(args.artifacts)
-    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    return 0 if result.wasSuccessful() else 1
+    if not wine_desktop.declares_each_monitors_resolution(OPTIONS.reader):
+        print(args.reader + " does not declare itself aware of each monitor's resolution",
+              file=sys.stderr)
+        return 1
+    return 0 if desktop.run_tests([sys.argv[0]] + rest) else 1
 
 
 if __name__ == "__main__":

@@ -8,13 +8,26 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 import desktop
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows"))
+from check_executable import RT_MANIFEST, PortableExecutable  # noqa: E402
+
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 WINE_FONTS = "/usr/share/wine/fonts"
+
+
+def declares_each_monitors_resolution(executable):
+    """Whether a Windows program's manifest declares it aware of each monitor's resolution. A
+    reader without it would be given every window's place scaled back to 96 dots per inch (by
+    Windows, and by Wine since version 9), and would find nothing cut at any resolution."""
+    with open(executable, "rb") as f:
+        manifests = PortableExecutable(f.read()).resources().get(RT_MANIFEST, [])
+    return any(b">PerMonitorV2, PerMonitor</dpiAwareness>" in manifest for manifest in manifests)
 
 
 class WinePrefix:
@@ -62,7 +75,11 @@ class WineProgram:
         self.process = subprocess.Popen([WINE, executable], cwd=folder, env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=self.errors)
-        self.main = self.wait_for(lambda w: w["class"] == "TForm1")
+        try:
+            self.main = self.wait_for(lambda w: w["class"] == "TForm1")
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         desktop.stop(self.process)

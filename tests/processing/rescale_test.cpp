@@ -190,6 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "10000",
                        "The count 30000000 on line 4 of new.txt rescales to 3000000000, outside "
                        "the range of a vote count; nothing was written"},
+        // Every line before the count is counted: one that names no party, and a marker line
+        // with the count after it, which is read as an ordinary line.
+        RescaleFailure{"CountOutOfRangeAfterAStrayLineAndAMarkerBlock",
+                       crlfLines({"District 7", "Green", "/kept", "5", "Liberal", "30000000"}),
+                       "10000",
+                       "The count 30000000 on line 6 of new.txt rescales to 3000000000, outside "
+                       "the range of a vote count; nothing was written"},
+        RescaleFailure{"CountOutOfRangeAfterAStrayLineAndAMarkerBlockEndingInCr",
+                       "District 7\rGreen\r/kept\r5\rLiberal\r30000000\r", "10000",
+                       "The count 30000000 on line 6 of new.txt rescales to 3000000000, outside "
+                       "the range of a vote count; nothing was written"},
         RescaleFailure{"CountOneBelowTheRange", crlfLines({"Green", "5", "Liberal", "-715827883"}),
                        "300",
                        "The count -715827883 on line 4 of new.txt rescales to -2147483649, "

@@ -10,6 +10,7 @@ blocks and Calculate sums two halves; its lines end in CR LF, a CR alone, or hol
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import oracle  # noqa: E402
 

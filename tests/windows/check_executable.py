@@ -59,6 +59,8 @@ class PortableExecutable:
     def resources(self):
         """{type id: [the data of each resource of that type]}"""
         rva, _ = self.directories[2]
+        if rva == 0:
+            return {}  # a program without resources
         base = self.offset(rva)
 
         def entries(directory):

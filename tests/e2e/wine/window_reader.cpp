@@ -146,9 +146,32 @@ BOOL CALLBACK addWindow(HWND window, LPARAM list) {
     return TRUE;
 }
 
+// Whether this reader is aware of each monitor's resolution, as its manifest declares. Only then
+// are the places it prints the screen's own pixels: Windows (and Wine since version 9) give an
+// unaware program every place scaled back to 96 dots per inch, so that a window at 120 would
+// seem to be where it would stand at 96 and its text as large as there.
+bool awareOfEachMonitor() {
+    constexpr int kPerMonitorAware = 2;  // DPI_AWARENESS_PER_MONITOR_AWARE
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the way to a system call
+    auto* const threadContext = reinterpret_cast<HANDLE WINAPI (*)()>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    auto* const awareness = reinterpret_cast<int WINAPI (*)(HANDLE)>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+    return threadContext != nullptr && awareness != nullptr &&
+           awareness(threadContext()) == kPerMonitorAware;
+}
+
 }  // namespace
 
 int main() {
+    if (!awareOfEachMonitor()) {
+        std::fputs("window_reader is not aware of each monitor's resolution: its manifest is "
+                   "missing or wrong\n",
+                   stderr);
+        return 1;
+    }
     std::string windows;
     ::EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
     std::printf("[%s]\n", windows.c_str());

@@ -2,7 +2,9 @@
 // a source that is no regular file, a target whose permissions the user set.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,7 @@
 #include "test_support.h"
 
 #ifndef _WIN32
-#include <grp.h>
-#include <pwd.h>
+#include <grp.h>  // setgroups
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -215,11 +216,10 @@ class AsAnOrdinaryUser : public FileTargets,
         if (::geteuid() != 0) {
             GTEST_SKIP() << "needs root to make files of other owners and to become nobody";
         }
-        // The ids are copied: getpwnam and getgrnam answer in buffers the next call reuses.
-        const passwd* nobodyEntry = ::getpwnam("nobody");
-        ASSERT_NE(nobodyEntry, nullptr);
-        nobody = nobodyEntry->pw_uid;
-        nobodysGroup = nobodyEntry->pw_gid;
+        const std::vector<std::string> nobodyEntry = accountEntry("/etc/passwd", "nobody");
+        ASSERT_GE(nobodyEntry.size(), 4U);
+        nobody = static_cast<uid_t>(std::stoul(nobodyEntry[2]));
+        nobodysGroup = static_cast<gid_t>(std::stoul(nobodyEntry[3]));
         users = groupId("users");
         // The data folder and everything in it are nobody's.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
@@ -259,10 +259,28 @@ class AsAnOrdinaryUser : public FileTargets,
         return message;
     }
 
+    // The fields of the line for `name` in a system account file (/etc/passwd, /etc/group), read
+    // from the file itself: getpwnam and getgrnam would load the system's name service modules,
+    // which a static program (the 32-bit build of these tests) cannot do safely.
+    static std::vector<std::string> accountEntry(const char* file, const std::string& name) {
+        std::ifstream accounts(file);
+        for (std::string line; std::getline(accounts, line);) {
+            std::vector<std::string> fields;
+            std::istringstream entry(line);
+            for (std::string field; std::getline(entry, field, ':');) {
+                fields.push_back(field);
+            }
+            if (!fields.empty() && fields[0] == name) {
+                return fields;
+            }
+        }
+        return {};
+    }
+
     static gid_t groupId(const char* name) {
-        const group* entry = ::getgrnam(name);
-        EXPECT_NE(entry, nullptr) << name;
-        return entry != nullptr ? entry->gr_gid : 0;
+        const std::vector<std::string> entry = accountEntry("/etc/group", name);
+        EXPECT_GE(entry.size(), 3U) << name;
+        return entry.size() >= 3 ? static_cast<gid_t>(std::stoul(entry[2])) : 0;
     }
 
     uid_t nobody = 0;

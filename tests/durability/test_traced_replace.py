@@ -1,0 +1,123 @@
+"""Durability as the kernel sees it: Load and Convert/Save run under strace, and their real
+system calls must make the new file durable before it takes the old one's place, and its name
+after:
+
+  1. every write to the temporary file ends before it is flushed (fsync or fdatasync);
+  2. that flush ends before the rename that gives the temporary file the target's name;
+  3. the folder is flushed after the rename, so that the new name survives a power cut.
+
+    python3 test_traced_replace.py --driver build/bench/bench_passes --demo demo
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+OPTIONS = argparse.Namespace(driver=None, demo=None)
+TRACED = "write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,rename,renameat,renameat2"
+# "1234 name(args) = result", or the two halves of a call another thread interrupted:
+# "1234 name(args <unfinished ...>" and "1234 <... name resumed>args) = result".
+CALL = re.compile(r"^(\d+)\s+(\w+)\((.*?)(?: <unfinished \.\.\.>|\) += (-?\d+).*)$")
+RESUMED = re.compile(r"^(\d+)\s+<\.\.\. (\w+) resumed>.*\) += (-?\d+)")
+FILE_ARGUMENT = re.compile(r"^\d+<(.*?)>")  # a descriptor with its path (strace -y)
+
+
+class Call:
+    """A system call: its name, arguments and result, and the lines of the trace where it began
+    and where it ended (the same line unless another thread's call came between)."""
+
+    def __init__(self, name, arguments, began):
+        self.name, self.arguments, self.began = name, arguments, began
+        self.ended = self.result = None
+
+    def file(self):
+        """The path of the descriptor the call was given, if its first argument is one."""
+        match = FILE_ARGUMENT.match(self.arguments)
+        return match.group(1) if match else None
+
+    def paths(self):
+        """The quoted paths among the arguments (of a rename)."""
+        return [bytes(p, "ascii").decode("unicode_escape") for p in re.findall(r'"((?:[^"\\]|\\.)*)"',
+                                                                               self.arguments)]
+
+
+def read_trace(path):
+    calls, waiting = [], {}
+    with open(path, encoding="ascii", errors="replace") as trace:
+        for number, line in enumerate(trace):
+            if match := RESUMED.match(line):
+                call = waiting.pop((match.group(1), match.group(2)))
+                call.ended, call.result = number, int(match.group(3))
+            elif match := CALL.match(line):
+                call = Call(match.group(2), match.group(3), number)
+                calls.append(call)
+                if match.group(4) is None:
+                    waiting[(match.group(1), call.name)] = call
+                else:
+                    call.ended, call.result = number, int(match.group(4))
+    return calls
+
+
+class TracedReplace(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.mkdtemp(prefix="datachanger-trace-")
+        self.addCleanup(shutil.rmtree, scratch)
+        self.folder = os.path.realpath(os.path.join(scratch, "district"))  # as strace -y names it
+        shutil.copytree(OPTIONS.demo, self.folder)
+        self.trace = os.path.join(scratch, "trace")
+
+    def traced(self, *arguments):
+        subprocess.run(["strace", "-f", "-y", "-qq", "-s", "0", "-e", "trace=" + TRACED,
+                        "-o", self.trace, OPTIONS.driver, *arguments, self.folder],
+                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+        return read_trace(self.trace)
+
+    def assert_replaced_durably(self, calls, name):
+        target = os.path.join(self.folder, name)
+        renames = [c for c in calls if c.name.startswith("rename") and c.paths()[-1:] == [target]]
+        self.assertEqual(len(renames), 1, f"one rename onto {name}")
+        rename = renames[0]
+        self.assertEqual(rename.result, 0)
+        temporary = rename.paths()[0]
+        self.assertEqual(os.path.dirname(temporary), self.folder)
+
+        writes = [c for c in calls if c.name.startswith(("write", "pwrite")) and c.file() == temporary]
+        self.assertTrue(writes, f"no write to the temporary file of {name}")
+        self.assertTrue(all(w.result is not None and w.result > 0 for w in writes))
+        flushes = [c for c in calls if c.name in ("fsync", "fdatasync") and c.file() == temporary]
+        self.assertTrue(any(max(w.ended for w in writes) < f.began and f.ended < rename.began
+                            and f.result == 0 for f in flushes),
+                        f"{name}: the temporary file is not flushed after its last write and "
+                        "before the rename")
+        self.assertTrue(any(c.name == "fsync" and c.file() == self.folder and c.result == 0
+                            and c.began > rename.ended for c in calls),
+                        f"{name}: the folder is not flushed after the rename")
+
+    def test_load_makes_new_txt_durable(self):
+        self.assert_replaced_durably(self.traced("load"), "new.txt")
+
+    def test_convert_save_makes_the_data_file_durable(self):
+        subprocess.run([OPTIONS.driver, "load", self.folder], check=True,
+                       stdout=subprocess.DEVNULL, timeout=300)
+        self.assert_replaced_durably(self.traced("save"), "ridings_data.vtq")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--demo", required=True)
+    args, rest = parser.parse_known_args()
+    OPTIONS.driver, OPTIONS.demo = os.path.abspath(args.driver), os.path.abspath(args.demo)
+    if not shutil.which("strace"):
+        print("strace is missing (scripts/install-dependencies tests)", file=sys.stderr)
+        return 1
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
