@@ -13,13 +13,18 @@ import sys
 
 import pyatspi
 
+# The name of each role's constant ("ROLE_PUSH_BUTTON"), which means the same in every version of
+# AT-SPI; the roles' display names do not ("push button" became "button" in at-spi2-core 2.56).
+ROLE_CONSTANTS = {}
+for _name in sorted(dir(pyatspi)):
+    if _name.startswith("ROLE_") and isinstance(getattr(pyatspi, _name), int):
+        ROLE_CONSTANTS.setdefault(int(getattr(pyatspi, _name)), _name)
+
 
 def describe(node):
     entry = {
         "name": node.name,
-        # The role's constant ("ROLE_PUSH_BUTTON"), which means the same in every version of
-        # AT-SPI; its display name does not ("push button" became "button").
-        "role": str(node.getRole()),
+        "role": ROLE_CONSTANTS.get(int(node.getRole()), str(node.getRole())),
         "description": node.description,
         "states": sorted(pyatspi.stateToString(s) for s in node.getState().getStates()),
         "children": [],

@@ -167,9 +167,10 @@ bool awareOfEachMonitor() {
 
 int main() {
     if (!awareOfEachMonitor()) {
-        std::fputs("window_reader is not aware of each monitor's resolution: its manifest is "
-                   "missing or wrong\n",
-                   stderr);
+        std::fputs(
+            "window_reader is not aware of each monitor's resolution: its manifest is "
+            "missing or wrong\n",
+            stderr);
         return 1;
     }
     std::string windows;
