@@ -41,8 +41,8 @@ class Call:
 
     def paths(self):
         """The quoted paths among the arguments (of a rename)."""
-        return [bytes(p, "ascii").decode("unicode_escape") for p in re.findall(r'"((?:[^"\\]|\\.)*)"',
-                                                                               self.arguments)]
+        quoted = re.findall(r'"((?:[^"\\]|\\.)*)"', self.arguments)
+        return [bytes(path, "ascii").decode("unicode_escape") for path in quoted]
 
 
 def read_trace(path):
@@ -71,9 +71,13 @@ class TracedReplace(unittest.TestCase):
         self.trace = os.path.join(scratch, "trace")
 
     def traced(self, *arguments):
+        # LeakSanitizer cannot work in a traced program (the sanitizer build's); leaks are for
+        # the untraced runs of the other tests to find.
+        options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         subprocess.run(["strace", "-f", "-y", "-qq", "-s", "0", "-e", "trace=" + TRACED,
                         "-o", self.trace, OPTIONS.driver, *arguments, self.folder],
-                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+                       check=True, stdout=subprocess.DEVNULL, timeout=300,
+                       env=dict(os.environ, ASAN_OPTIONS=options))
         return read_trace(self.trace)
 
     def assert_replaced_durably(self, calls, name):
@@ -85,7 +89,8 @@ class TracedReplace(unittest.TestCase):
         temporary = rename.paths()[0]
         self.assertEqual(os.path.dirname(temporary), self.folder)
 
-        writes = [c for c in calls if c.name.startswith(("write", "pwrite")) and c.file() == temporary]
+        writes = [c for c in calls
+                  if c.name.startswith(("write", "pwrite")) and c.file() == temporary]
         self.assertTrue(writes, f"no write to the temporary file of {name}")
         self.assertTrue(all(w.result is not None and w.result > 0 for w in writes))
         flushes = [c for c in calls if c.name in ("fsync", "fdatasync") and c.file() == temporary]
