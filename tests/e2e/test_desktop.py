@@ -43,8 +43,10 @@ class ScreenReaderTest(DesktopCase):
     def test_every_control_has_its_name_and_role(self):
         shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
         program = self.start()
+        # Roles by their AT-SPI constants, which mean the same in every version of AT-SPI.
         expected = {"Load": "ROLE_PUSH_BUTTON", "Convert/Save": "ROLE_PUSH_BUTTON",
-                    "Calculate": "ROLE_PUSH_BUTTON", "Log": "ROLE_TEXT", "Progress": "ROLE_PROGRESS_BAR"}
+                    "Calculate": "ROLE_PUSH_BUTTON", "Log": "ROLE_TEXT",
+                    "Progress": "ROLE_PROGRESS_BAR"}
         for caption in desktop.PARTIES + ["Total"]:
             expected[caption + ", current share"] = "ROLE_TEXT"
             expected[caption + ", wanted share"] = "ROLE_TEXT"
@@ -61,9 +63,10 @@ class ScreenReaderTest(DesktopCase):
         for _ in range(2):
             program.key("Tab")
             announced.append(self.focused(program))
+        per_10000 = "votes per 10,000"
         self.assertEqual(announced, [("Log", "ROLE_TEXT", ""),
-                                     ("Liberal, current share", "ROLE_TEXT", "votes per 10,000"),
-                                     ("Conservative, current share", "ROLE_TEXT", "votes per 10,000")])
+                                     ("Liberal, current share", "ROLE_TEXT", per_10000),
+                                     ("Conservative, current share", "ROLE_TEXT", per_10000)])
 
         program.key("alt+l")  # the access keys' own test is among the scenarios
         self.assertEqual(program.close_box(self.TITLE), "File Loaded")
