@@ -7,5 +7,8 @@ set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
+# Linked against the 32-bit C and C++ libraries that g++-multilib installs, which qemu-i386 loads
+# through their loader (/lib/ld-linux.so.2): a static program could not use the system's name
+# service modules, which the C library's user and address look-ups load at run time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386)
