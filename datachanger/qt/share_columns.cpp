@@ -1,13 +1,13 @@
 #include "share_columns.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <limits>
 
 #include "accessible_names.h"
 #include "form_design.h"
 #include "processing/text/text_encoding.h"
 #include "qt_text.h"
+#include "share_field.h"
 
 using processing::ShareColumn;
 
@@ -22,7 +22,7 @@ void addLabel(QWidget* panel, std::string_view name, const QString& caption,
 
 QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect place,
                     const std::string& accessibleName) {
-    auto* field = new QLineEdit(fromUtf8(form_design::kFieldStartText), panel);
+    auto* field = new ShareField(fromUtf8(form_design::kFieldStartText), panel);
     field->setObjectName(fromUtf8(name));
     field->setAccessibleName(fromUtf8(accessibleName));
     field->setAccessibleDescription(fromUtf8(accessible_names::kShareDescription));

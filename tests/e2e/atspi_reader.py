@@ -2,7 +2,8 @@
 """Test helper for the Linux end-to-end tests: prints, as one JSON document, what assistive
 technology (a screen reader) reads of a program's window through the accessibility bus (AT-SPI):
 every object under the program's windows with its name, role (by its constant's name),
-description, value, states and place on the screen.
+description, value, states and place on the screen, and a one-line field's text with the run of
+attributes around each offset.
 
     /usr/bin/python3 atspi_reader.py datachanger
 
@@ -38,6 +39,16 @@ def describe(node):
         entry["value"] = node.queryValue().currentValue
     except NotImplementedError:
         pass
+    if entry["role"] == "ROLE_TEXT" and "multi line" not in entry["states"]:
+        try:
+            text = node.queryText()
+            entry["text"] = text.getText(0, -1)
+            # The run of equal attributes around each offset, from which a screen reader builds
+            # the line it speaks.
+            entry["attribute_runs"] = [list(text.getAttributeRun(offset, False)[1:])
+                                       for offset in range(text.characterCount + 1)]
+        except NotImplementedError:
+            pass
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is not None:

@@ -74,6 +74,24 @@ class ScreenReaderTest(DesktopCase):
                  if node["name"] == "Progress"]
         self.assertEqual([node["value"] for node in gauge], [100.0])
 
+        # After Calculate, every share is read whole: its text is one run of attributes, from
+        # its first character to its last, at every offset.
+        program.click("Memo1")  # no window manager gives the focus back when the box closes
+        program.key("alt+c")
+        shares = {}
+        deadline = time.monotonic() + 10
+        while shares.get("Total, current share") != "10000" and time.monotonic() < deadline:
+            fields = [node for node in desktop.walk(program.accessible_windows())
+                      if node["name"].endswith(" share")]
+            shares = {node["name"]: node.get("text") for node in fields}
+            time.sleep(0.1)
+        self.assertEqual(shares["Total, current share"], "10000")
+        self.assertEqual(shares["Liberal, wanted share"], shares["Liberal, current share"])
+        for node in fields:
+            whole = [0, len(node["text"])]
+            self.assertEqual(node["attribute_runs"], [whole] * (len(node["text"]) + 1),
+                             node["name"])
+
     @staticmethod
     def focused(program, timeout=5.0):
         """Name, role and description of the object that has the keyboard focus."""

@@ -85,6 +85,7 @@ class TForm1Test : public QObject {
     void gaugeDrawsItsValueAndClampsIt();
     void passAnswersTheSystemAndClosesTheWindowAfterIt();
     void controlsHaveTheNamesAScreenReaderSpeaks();
+    void shareFieldsAnswerAScreenReadersTextQuestions();
     void nothingIsCutOff();
 
   private:
@@ -610,6 +611,72 @@ void TForm1Test::controlsHaveTheNamesAScreenReaderSpeaks() {
 // Run also with QT_SCALE_FACTOR at 1.25, 1.5 and 2: every text the window shows in a real run is
 // whole. A line edit that is too narrow scrolls its text to keep the caret in sight, so with the
 // widest values it draws the same with the caret at either end only where the text fits.
+// What a screen reader asks of a share field's text, after Calculate: every value is one run of
+// attributes from its first character to its last (which Orca builds the spoken line from),
+// each character where it is drawn, and the selection and editing as the field has them.
+void TForm1Test::shareFieldsAnswerAScreenReadersTextQuestions() {
+    loadAndCalculate();
+    QStringList names = kOldFields;
+    for (const QString& name : kOldFields) {
+        names << QLatin1Char('N') + name;
+    }
+    names << QStringLiteral("Tot") << QStringLiteral("NTot");
+    for (const QString& name : names) {
+        QLineEdit* edit = field(name);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(edit)->textInterface();
+        QVERIFY2(text != nullptr, qPrintable(name));
+        const int length = static_cast<int>(edit->text().size());
+        QCOMPARE(text->characterCount(), length);
+        QCOMPARE(text->text(0, length), edit->text());
+        for (int offset = 0; offset <= length; ++offset) {
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->attributes(offset, &start, &end), QString());
+            QVERIFY2(
+                start == 0 && end == length,
+                qPrintable(
+                    QStringLiteral("%1 at %2: %3-%4").arg(name).arg(offset).arg(start).arg(end)));
+        }
+    }
+
+    // "1250": each character inside the field, left to right, and found again at its middle.
+    QLineEdit* edit = field(QStringLiteral("Lib"));
+    QCOMPARE(edit->text(), QStringLiteral("1250"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    const QRect fieldOnScreen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    int previousRight = fieldOnScreen.left();
+    for (int offset = 0; offset < 4; ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(fieldOnScreen.contains(character), qPrintable(QString::number(offset)));
+        QVERIFY(character.width() > 0);
+        QVERIFY(character.left() >= previousRight - 1);
+        previousRight = character.right();
+        QCOMPARE(text->offsetAtPoint(character.center() + QPoint(-character.width() / 4, 0)),
+                 offset);
+    }
+    QVERIFY(text->characterRect(4).isEmpty());
+
+    text->setSelection(0, 1, 3);
+    QCOMPARE(edit->selectedText(), QStringLiteral("25"));
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::make_pair(start, end), std::make_pair(1, 3));
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+    text->setCursorPosition(2);
+    QCOMPARE(text->cursorPosition(), 2);
+
+    // An edit made by assistive technology is typing: the total follows it.
+    QVERIFY(accessible->state().editable);
+    accessible->editableTextInterface()->replaceText(0, 4, QStringLiteral("2250"));
+    QCOMPARE(edit->text(), QStringLiteral("2250"));
+    QCOMPARE(field(QStringLiteral("Tot"))->text(), QStringLiteral("11000"));
+}
+
 void TForm1Test::nothingIsCutOff() {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
