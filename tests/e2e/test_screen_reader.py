@@ -1,0 +1,86 @@
+"""The real program heard through a real screen reader, Orca, and worked by keyboard only, as a
+blind operator works it.
+
+    python3 test_screen_reader.py --app build/app/datachanger
+"""
+import argparse
+import os
+import re
+import shutil
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+import orca  # noqa: E402
+from scenarios import ROOT, DataFolder, oracle  # noqa: E402
+
+OPTIONS = argparse.Namespace(app=None)
+VALUE_LINE = re.compile(r"^(-?[0-9]+)(?: selected)?\.$")
+
+
+class OrcaTest(DataFolder, unittest.TestCase):
+    def setUp(self):
+        self.x = desktop.XServer()
+        self.addCleanup(self.x.close)
+        self.orca = orca.Orca(self.x)
+        self.addCleanup(self.orca.close)
+        self.make_folder()
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
+        self.program = desktop.Program(OPTIONS.app, self.folder, self.x)
+        self.addCleanup(self.program.close)
+        self.orca.wait_for("Form1.")  # the window has the focus
+
+    def press(self, keys, *then_heard):
+        self.orca.wait_until_quiet()
+        self.program.key(keys)
+        for wanted in then_heard:
+            self.orca.wait_for(wanted)
+
+    def hear_field(self, name):
+        """Tab to the next field; what Orca says it holds, right after its name: the number of
+        "3080." or "3080 selected." (when Tab selected it), else all that it said."""
+        self.press("Tab")
+        self.orca.wait_for(lambda text: text.startswith(name + " "))
+        value = self.orca.wait_for(lambda text: True)[-1]
+        heard = VALUE_LINE.match(value)
+        return heard.group(1) if heard else value
+
+    def test_every_share_is_heard_whole_and_every_box_read(self):
+        self.press("alt+l", "File Loaded.")
+        self.press("Return", "Form1.")
+        self.program.key("alt+c")
+        shares = oracle.shares(oracle.compact(self.source()))
+        values = [str(share) for share in shares] + [str(sum(shares))]
+        for column in ("current", "wanted"):
+            heard = {caption: self.hear_field(f"{caption}, {column} share")
+                     for caption in desktop.PARTIES + ["Total"]}
+            self.assertEqual(heard, dict(zip(desktop.PARTIES + ["Total"], values)), column)
+
+        # Back up from the wanted total to the Liberal wanted share: a letter typed there is an
+        # error, read from its box.
+        for _ in range(13):
+            self.press("shift+Tab")
+        self.orca.wait_for(lambda text: text.startswith("Liberal, wanted share "))
+        self.press("x", "'x' is not a valid integer value.")
+        self.press("Return", "Form1.")
+        self.press("ctrl+a")
+        self.program.x.run("xdotool", "type", "--delay", "50", "--", "3500")
+        self.press("alt+s", "Done.")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    args, rest = parser.parse_known_args()
+    OPTIONS.app = os.path.abspath(args.app)
+    if not (desktop.have_tools() and orca.have_tools()):
+        print("Orca, openbox or speech-dispatcher is missing (scripts/install-dependencies tests)",
+              file=sys.stderr)
+        return 1
+    return 0 if desktop.run_tests([sys.argv[0]] + rest) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
