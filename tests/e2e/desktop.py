@@ -64,7 +64,7 @@ def stop(process):
 
 class XServer:
     """An Xvfb on a free display number, with a session bus whose accessibility bus programs
-    join; both stopped with their clients on close()."""
+    join, and a runtime folder of their own; all stopped and removed on close()."""
 
     def __init__(self, size="1024x768"):
         read_end, write_end = os.pipe()
@@ -81,14 +81,21 @@ class XServer:
             self.process.kill()
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display)
+        # Runtime and cache folders of its own, where the accessibility bus (in the cache) and a
+        # screen reader's speech server put their sockets: two tests side by side must not meet
+        # on one bus.
+        self.runtime = tempfile.mkdtemp(prefix="datachanger-runtime-")
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime,
+                        XDG_CACHE_HOME=os.path.join(self.runtime, "cache"))
         self.env.pop("QT_QPA_PLATFORM", None)
         self.wait_until_it_answers()
         self.start_accessibility_bus()
 
     def start_accessibility_bus(self):
+        # The bus starts the accessibility bus with its own environment: this server's.
         self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                                    env=self.env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True)
         address = self.bus.stdout.readline().strip()
         if not address:
             self.close()
@@ -123,6 +130,8 @@ class XServer:
             stop(self.bus)
             self.bus.stdout.close()
         stop(self.process)
+        if hasattr(self, "runtime"):
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class Program:

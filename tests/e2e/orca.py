@@ -3,8 +3,9 @@ the window manager (without one, the focus is lost when a box closes). Orca spea
 speech-dispatcher and espeak-ng into libao's null output; what it speaks is read from its debug
 file, one "SPEECH OUTPUT: '...'" line an utterance.
 
-Orca, speech-dispatcher and their settings live in a home and runtime folder of their own, which
-the program started after them shares; close() ends only the processes it started.
+Orca, speech-dispatcher and their settings live in a home folder of their own and the X server's
+runtime folder, which the program started after them shares; close() ends only the processes it
+started.
 """
 import os
 import re
@@ -45,16 +46,14 @@ def have_tools():
 class Orca:
     def __init__(self, x_server):
         self.home = tempfile.mkdtemp(prefix="datachanger-orca-")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
         speech = os.path.join(self.home, ".config", "speech-dispatcher")
         os.makedirs(speech)
         with open(os.path.join(speech, "speechd.conf"), "w", encoding="utf-8") as f:
             f.write(SPEECH_SETTINGS)
         with open(os.path.join(self.home, ".libao"), "w", encoding="utf-8") as f:
             f.write("default_driver=null\n")
-        x_server.env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime,
-                            XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        x_server.env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        self.runtime = x_server.runtime
         self.debug = os.path.join(self.home, "orca.debug")
         self.heard = 0  # utterances already looked at
         self.window_manager = subprocess.Popen(["openbox"], env=x_server.env,
@@ -104,8 +103,7 @@ class Orca:
         desktop.stop(self.process)
         desktop.stop(self.window_manager)
         # speech-dispatcher, which Orca started, runs on by itself: end it by its pid file.
-        pid_file = os.path.join(self.home, "runtime", "speech-dispatcher", "pid",
-                                "speech-dispatcher.pid")
+        pid_file = os.path.join(self.runtime, "speech-dispatcher", "pid", "speech-dispatcher.pid")
         try:
             with open(pid_file, encoding="ascii") as f:
                 os.kill(int(f.read().strip()), signal.SIGTERM)
