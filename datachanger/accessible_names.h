@@ -30,4 +30,15 @@ inline std::string total(processing::ShareColumn column) {
     return std::string(form_design::kTotalsCaption) + columnName(column);
 }
 
+// What a screen reader says when Calculate has put the shares in: "Shares calculated. Total
+// 10000."
+inline std::string sharesCalculated(std::string_view total) {
+    return "Shares calculated. Total " + std::string(total) + ".";
+}
+
+// What it says when typing has changed a total: "Total, wanted share 9500".
+inline std::string totalChanged(processing::ShareColumn column, std::string_view total) {
+    return accessible_names::total(column) + " " + std::string(total);
+}
+
 }  // namespace accessible_names

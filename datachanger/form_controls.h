@@ -7,6 +7,10 @@
 
 enum class BoxKind { Information, Error };
 
+// When a screen reader is to speak an announcement: at once, or once the operator's typing
+// pauses for a moment.
+enum class Announcement { Now, WhenTypingPauses };
+
 // What a window toolkit does for TForm1: it holds the controls and moves text and clicks, and
 // knows nothing of the program's rules. All text is UTF-8.
 class FormControls {
@@ -36,8 +40,14 @@ class FormControls {
     virtual void setShareText(processing::ShareColumn column, int party, std::string_view text) = 0;
     virtual void setTotalText(processing::ShareColumn column, std::string_view text) = 0;
 
-    // A modal box with one OK button; returns once the operator has closed it.
+    // A modal box with one OK button; returns once the operator has closed it. The box speaks
+    // for itself: an announcement still waiting for a pause in typing is dropped.
     virtual void showBox(BoxKind kind, std::string_view caption, std::string_view text) = 0;
+
+    // Has the operator's screen reader, if one runs, speak `text`, with nothing shown and the
+    // focus where it is. An announcement waiting for a pause in typing gives way to any newer
+    // one.
+    virtual void announce(std::string_view text, Announcement when) = 0;
 
   protected:
     FormControls() = default;

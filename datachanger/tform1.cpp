@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "accessible_names.h"
 #include "first_character.h"
 #include "gauge_face.h"
 #include "processing/errors.h"
@@ -14,6 +15,14 @@
 
 using processing::ShareColumn;
 
+namespace {
+
+std::size_t columnIndex(ShareColumn column) {
+    return column == ShareColumn::Old ? 0 : 1;
+}
+
+}  // namespace
+
 TForm1::TForm1(FormControls& controls, std::string title, std::filesystem::path folder)
     : controls_(controls), title_(std::move(title)), folder_(std::move(folder)) {}
 
@@ -22,7 +31,12 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-    runPass([this] { processing::tallyShares(*this, folder_); });
+    // Every field and both totals have changed, away from the focus: a screen reader is told.
+    if (runPass([this] { processing::tallyShares(*this, folder_); })) {
+        controls_.announce(
+            accessible_names::sharesCalculated(totals_[columnIndex(ShareColumn::New)]),
+            Announcement::Now);
+    }
 }
 
 void TForm1::Button2Click() {
@@ -30,37 +44,57 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::LibChange() {
-    runHandler([this] { updateTotal(ShareColumn::Old); });
+    shareChanged(ShareColumn::Old);
 }
 
 void TForm1::NLibChange() {
-    runHandler([this] { updateTotal(ShareColumn::New); });
+    shareChanged(ShareColumn::New);
 }
 
-// The one place where every handler's failure is caught and reported.
+// A total that typing changes is heard once the typing pauses; the totals of Calculate's
+// writes are told when it ends.
+void TForm1::shareChanged(ShareColumn column) {
+    runHandler([this, column] {
+        if (updateTotal(column) && !passRunning_) {
+            controls_.announce(accessible_names::totalChanged(column, totals_[columnIndex(column)]),
+                               Announcement::WhenTypingPauses);
+        }
+    });
+}
+
+// The one place where every handler's failure is caught and reported; returns whether the
+// handler succeeded.
 template <typename Handler>
-void TForm1::runHandler(Handler&& handler) {
+bool TForm1::runHandler(Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
+        return true;
     } catch (const std::exception& error) {
         controls_.showBox(BoxKind::Error, title_, processing::errorReportText(error.what()));
+        return false;
     }
 }
 
 // A button's pass. What the operator asks of the window while it runs (closing it, a new
 // decimal symbol) is done when it ends.
 template <typename Pass>
-void TForm1::runPass(Pass&& pass) {
+bool TForm1::runPass(Pass&& pass) {
     passRunning_ = true;
     lastLookAtQueue_ = {};  // the first block of the pass looks
-    runHandler(std::forward<Pass>(pass));
+    const bool done = runHandler(std::forward<Pass>(pass));
     passRunning_ = false;
+    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+        if (std::exchange(totalsToShow_[columnIndex(column)], false)) {
+            controls_.setTotalText(column, totals_[columnIndex(column)]);
+        }
+    }
     if (decimalSymbolAfterPass_) {
         setDecimalSymbol(*std::exchange(decimalSymbolAfterPass_, std::nullopt));
     }
     if (std::exchange(closeAfterPass_, false)) {
         controls_.closeWindow();
     }
+    return done;
 }
 
 bool TForm1::mayClose() {
@@ -68,12 +102,22 @@ bool TForm1::mayClose() {
     return !passRunning_;
 }
 
-void TForm1::updateTotal(ShareColumn column) {
+bool TForm1::updateTotal(ShareColumn column) {
     std::int64_t sum = 0;
     for (int party = 0; party < processing::kPartyCount; ++party) {
         sum += processing::shareValue(controls_.shareText(column, party));
     }
-    controls_.setTotalText(column, processing::decimalText(sum));
+    const std::size_t index = columnIndex(column);
+    const std::string total = processing::decimalText(sum);
+    // A pass (Calculate writes all 26 fields) shows its totals once, when it ends: a total
+    // written at each field would tell a screen reader of 26 passing totals, which it must get
+    // through before it can say anything else.
+    if (passRunning_) {
+        totalsToShow_[index] = true;
+    } else {
+        controls_.setTotalText(column, total);
+    }
+    return std::exchange(totals_[index], total) != total;
 }
 
 void TForm1::setDecimalSymbol(std::string_view symbol) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "form_controls.h"
+#include "form_design.h"
 #include "processing/window_operations.h"
 
 // The program's one window, as the operator meets it, whatever toolkit draws it: the buttons
@@ -43,10 +45,12 @@ class TForm1 : private processing::WindowOperations {
 
   private:
     template <typename Handler>
-    void runHandler(Handler&& handler);
+    bool runHandler(Handler&& handler);
     template <typename Pass>
-    void runPass(Pass&& pass);
-    void updateTotal(processing::ShareColumn column);
+    bool runPass(Pass&& pass);
+    void shareChanged(processing::ShareColumn column);
+    // Sums the column into its total; returns whether the total changed.
+    bool updateTotal(processing::ShareColumn column);
 
     // processing::WindowOperations
     void clearLog() override;
@@ -69,4 +73,8 @@ class TForm1 : private processing::WindowOperations {
     std::chrono::steady_clock::time_point lastLookAtQueue_;
     bool closeAfterPass_ = false;
     int gaugeProgress_ = 0;
+    std::array<bool, 2> totalsToShow_{};  // summed while a pass ran, shown when it ends
+    // The totals as last summed, old column first.
+    std::array<std::string, 2> totals_{std::string(form_design::kFieldStartText),
+                                       std::string(form_design::kFieldStartText)};
 };

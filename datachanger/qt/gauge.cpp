@@ -76,8 +76,14 @@ void Gauge::setProgress(int value) {
         return;
     }
     progress_ = value;
-    QAccessibleValueChangeEvent changed(this, value);
-    QAccessible::updateAccessibility(&changed);
+    // Assistive technology hears of the value in steps of ten: a screen reader speaks a
+    // progress bar now and then, and an event for every percent of a pass floods it (Orca
+    // drops what comes while a hundred events wait, the end of Calculate among them).
+    if (value / kReportedStep != reportedStep_) {
+        reportedStep_ = value / kReportedStep;
+        QAccessibleValueChangeEvent changed(this, value);
+        QAccessible::updateAccessibility(&changed);
+    }
     if (isVisible()) {
         repaint();
     }

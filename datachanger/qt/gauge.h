@@ -22,5 +22,8 @@ class Gauge : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    static constexpr int kReportedStep = 10;
+
     int progress_ = 0;
+    int reportedStep_ = 0;  // the last value told to assistive technology, in steps
 };

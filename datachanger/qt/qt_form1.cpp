@@ -13,12 +13,14 @@
 #include <utility>
 
 #include "accessible_names.h"
+#include "announcer.h"
 #include "application_title.h"
 #include "form_design.h"
 #include "gauge.h"
 #include "message_boxes.h"
 #include "qt_text.h"
 #include "share_columns.h"
+#include "share_field.h"
 #include "window_font.h"
 
 using processing::ShareColumn;
@@ -83,6 +85,7 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     Gauge1->setAccessibleName(fromUtf8(accessible_names::kGauge));
     place(Gauge1, design.gauge);
     Gauge1->hide();
+    announcer_ = new Announcer(this);
 
     // Panel2 along the top; below it the log fills what Panel1 on the right leaves over.
     auto* below = new QHBoxLayout;
@@ -135,6 +138,15 @@ void QtForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// Tab and Shift+Tab, from any control of the window.
+bool QtForm1::focusNextPrevChild(bool next) {
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (auto* field = qobject_cast<ShareField*>(focusWidget())) {
+        field->retellSelection();
+    }
+    return moved;
+}
+
 void QtForm1::readDecimalSymbol() {
     form_.setDecimalSymbol(QLocale::system().decimalPoint().toStdString());
 }
@@ -183,9 +195,14 @@ void QtForm1::setTotalText(ShareColumn column, std::string_view text) {
 }
 
 void QtForm1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {
+    announcer_->drop();
     if (kind == BoxKind::Information) {
         boxes_.information(this, fromUtf8(caption), fromUtf8(text));
     } else {
         boxes_.error(this, fromUtf8(caption), fromUtf8(text));
     }
+}
+
+void QtForm1::announce(std::string_view text, Announcement when) {
+    announcer_->announce(fromUtf8(text), when);
 }

@@ -8,6 +8,7 @@
 #include "form_controls.h"
 #include "tform1.h"
 
+class Announcer;
 class Gauge;
 class MessageBoxes;
 class QPlainTextEdit;
@@ -28,6 +29,7 @@ class QtForm1 : public QWidget, private FormControls {
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void readDecimalSymbol();
@@ -44,6 +46,7 @@ class QtForm1 : public QWidget, private FormControls {
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
+    void announce(std::string_view text, Announcement when) override;
 
     MessageBoxes& boxes_;
     TForm1 form_;
@@ -56,4 +59,5 @@ class QtForm1 : public QWidget, private FormControls {
     QPushButton* Button3;
     Gauge* Gauge1;
     std::unique_ptr<ShareColumns> shareColumns_;
+    Announcer* announcer_;
 };

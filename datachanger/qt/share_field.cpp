@@ -156,3 +156,9 @@ ShareField::ShareField(const QString& text, QWidget* parent) : QLineEdit(text, p
     }();
     Q_UNUSED(factoryInstalled);
 }
+
+void ShareField::retellSelection() {
+    QAccessibleTextSelectionEvent selection(this, selectionStart(), selectionEnd());
+    selection.setCursorPosition(cursorPosition());
+    QAccessible::updateAccessibility(&selection);
+}

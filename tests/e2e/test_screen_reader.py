@@ -40,19 +40,24 @@ class OrcaTest(DataFolder, unittest.TestCase):
 
     def hear_field(self, name):
         """Tab to the next field; what Orca says it holds, right after its name: the number of
-        "3080." or "3080 selected." (when Tab selected it), else all that it said."""
+        "3080." or "3080 selected." (when Tab selected it), else all that it said. Fails when
+        Orca spoke the value before the name as well."""
         self.press("Tab")
-        self.orca.wait_for(lambda text: text.startswith(name + " "))
+        before = self.orca.wait_for(lambda text: text.startswith(name + " "))
         value = self.orca.wait_for(lambda text: True)[-1]
         heard = VALUE_LINE.match(value)
+        if heard:
+            spoken_before = [text for text in before if heard.group(1) in text]
+            self.assertEqual(spoken_before, [], f"{name}: the value before the name too")
         return heard.group(1) if heard else value
 
     def test_every_share_is_heard_whole_and_every_box_read(self):
         self.press("alt+l", "File Loaded.")
         self.press("Return", "Form1.")
-        self.program.key("alt+c")
         shares = oracle.shares(oracle.compact(self.source()))
         values = [str(share) for share in shares] + [str(sum(shares))]
+        # The end of Calculate is heard where the focus stays, in the log.
+        self.press("alt+c", f"notification Shares calculated. Total {sum(shares)}.")
         for column in ("current", "wanted"):
             heard = {caption: self.hear_field(f"{caption}, {column} share")
                      for caption in desktop.PARTIES + ["Total"]}
@@ -65,8 +70,10 @@ class OrcaTest(DataFolder, unittest.TestCase):
         self.orca.wait_for(lambda text: text.startswith("Liberal, wanted share "))
         self.press("x", "'x' is not a valid integer value.")
         self.press("Return", "Form1.")
+        # A new share typed: once the typing pauses, the new total is heard.
         self.press("ctrl+a")
         self.program.x.run("xdotool", "type", "--delay", "50", "--", "3500")
+        self.orca.wait_for(f"notification Total, wanted share {sum(shares) - shares[0] + 3500}.")
         self.press("alt+s", "Done.")
 
 

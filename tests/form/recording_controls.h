@@ -58,6 +58,10 @@ class RecordingControls final : public FormControls {
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
+    void announce(std::string_view text, Announcement when) override {
+        announcements.push_back(
+            (when == Announcement::Now ? "now: " : "when typing pauses: ") + std::string(text));
+    }
 
     // The operator typing a whole new text into a field.
     void type(processing::ShareColumn column, int party, std::string_view text) {
@@ -66,6 +70,7 @@ class RecordingControls final : public FormControls {
 
     std::vector<std::string> log;
     std::vector<std::string> gaugeEvents;  // "shown", the values painted, "hidden", in order
+    std::vector<std::string> announcements;  // "now: …" or "when typing pauses: …", in order
     int responsiveCalls = 0;
     std::function<void()> duringPass;
     bool closed = false;

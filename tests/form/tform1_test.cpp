@@ -100,6 +100,32 @@ TEST_P(FormTest, InvalidFieldIsReportedAndKeepsTheTotal) {
     EXPECT_EQ(controls_.totals[1], "5");
 }
 
+// A screen reader hears what changes away from the focus: the end of Calculate with the total,
+// and a total that typing changes, once the typing pauses; the totals Calculate changes field
+// by field are not told one by one.
+TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
+    controls_.expectBox(BoxKind::Error, "Datachanger", "File not found.");
+    form_.Button3Click();  // no new.txt: the box says it all
+    EXPECT_TRUE(controls_.announcements.empty());
+
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n15\r\n");
+    form_.Button3Click();
+    EXPECT_EQ(controls_.announcements,
+              std::vector<std::string>{"now: Shares calculated. Total 10000."});
+    EXPECT_EQ(controls_.totals, (std::array<std::string, 2>{"10000", "10000"}));
+
+    controls_.announcements.clear();
+    controls_.type(ShareColumn::New, 0, "3000");     // 2500 before
+    controls_.type(ShareColumn::New, 1, "0");        // no change
+    controls_.type(ShareColumn::Old, 7, "00");       // the same total
+    controls_.type(ShareColumn::Old, 7, "1");
+    controls_.expectBox(BoxKind::Error, "Datachanger", "'x' is not a valid integer value.");
+    controls_.type(ShareColumn::New, 2, "x");
+    const std::vector<std::string> typed{"when typing pauses: Total, wanted share 10500",
+                                         "when typing pauses: Total, current share 10001"};
+    EXPECT_EQ(controls_.announcements, typed);
+}
+
 TEST_P(FormTest, GaugeIsShownForLoadAndPaintedOnlyWhenItsShownValueChanges) {
     test_support::writeFile(folder_ / "backup" / "ridings_data.vtq",
                             "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
