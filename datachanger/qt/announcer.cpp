@@ -46,11 +46,11 @@ void Announcer::drop() {
 }
 
 void Announcer::speak(const QString& text) {
+    setAccessibleName(text);  // the last one, for a screen reader's review too
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(this, text);
     QAccessible::updateAccessibility(&announcement);
 #else
-    setAccessibleName(text);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 #endif

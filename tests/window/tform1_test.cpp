@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include "announcer.h"
 #include "application_title.h"
 #include "expected_boxes.h"
 #include "gauge.h"
@@ -86,6 +87,7 @@ class TForm1Test : public QObject {
     void passAnswersTheSystemAndClosesTheWindowAfterIt();
     void controlsHaveTheNamesAScreenReaderSpeaks();
     void shareFieldsAnswerAScreenReadersTextQuestions();
+    void screenReaderHearsCalculateAndEachTypedTotalOnce();
     void nothingIsCutOff();
 
   private:
@@ -611,6 +613,35 @@ void TForm1Test::controlsHaveTheNamesAScreenReaderSpeaks() {
 // Run also with QT_SCALE_FACTOR at 1.25, 1.5 and 2: every text the window shows in a real run is
 // whole. A line edit that is too narrow scrolls its text to keep the caret in sight, so with the
 // widest values it draws the same with the caret at either end only where the text fits.
+// With nothing shown and the focus where it is, a screen reader hears that Calculate has put the
+// shares in, with the total, and a total that typing changes, once the typing pauses; a box
+// speaks for itself and drops a total still waiting. The window hands each text to assistive
+// technology as the name of a notification it never shows (an event then tells the screen
+// reader, which the end-to-end test with Orca hears).
+void TForm1Test::screenReaderHearsCalculateAndEachTypedTotalOnce() {
+    auto* announcer = form_->findChild<Announcer*>();
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    const auto announced = [&] { return notification->text(QAccessible::Name); };
+    const int pause = Announcer::kTypingPauseMilliseconds;
+
+    loadAndCalculate();
+    QCOMPARE(announced(), "Shares calculated. Total 10000.");
+
+    type("NLib", "123");
+    QCOMPARE(announced(), "Shares calculated. Total 10000.");  // not while typing
+    QTRY_COMPARE_WITH_TIMEOUT(announced(), "Total, wanted share " + field("NTot")->text(),
+                              3 * pause);
+
+    type("NCon", "7");
+    boxes_.expect(Kind::Error, "'7x' is not a valid integer value.");
+    QTest::keyClicks(field("NCon"), "x");
+    QTest::qWait(pause + pause / 2);
+    QVERIFY(announced().startsWith("Total, wanted share "));
+    QVERIFY(announced() != "Total, wanted share " + field("NTot")->text());  // dropped
+    QVERIFY(!announcer->isVisible());
+}
+
 // What a screen reader asks of a share field's text, after Calculate: every value is one run of
 // attributes from its first character to its last (which Orca builds the spoken line from),
 // each character where it is drawn, and the selection and editing as the field has them.
