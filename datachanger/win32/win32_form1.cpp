@@ -75,6 +75,7 @@ Win32Form1::Win32Form1() : form_(*this, applicationTitle(executablePath())) {
            kWindowStyle,
            RECT{design.left, design.top, design.left + design.width, design.top + design.height},
            nullptr, 0);
+    announcer_.emplace(handle());
     form_.setDecimalSymbol(userDecimalSymbol());
 }
 
@@ -385,5 +386,10 @@ void Win32Form1::setTotalText(ShareColumn column, std::string_view text) {
 }
 
 void Win32Form1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {
+    announcer_->drop();
     showMessageBox(handle(), kind, caption, text);
+}
+
+void Win32Form1::announce(std::string_view text, Announcement when) {
+    announcer_->announce(toWide(text), when);
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "announcer.h"
 #include "form_controls.h"
 #include "form_layout.h"
 #include "native_window.h"
@@ -47,6 +48,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void setGaugeVisible(bool visible) override;
     void paintGauge(int percent) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
+    void announce(std::string_view text, Announcement when) override;
 
     TForm1 form_;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;
@@ -54,6 +56,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     form_layout::Layout layout_;
     std::optional<Panel> panel1_;
     std::optional<Panel> panel2_;
+    std::optional<Announcer> announcer_;
     HWND memo1_ = nullptr;
     HWND gauge1_ = nullptr;
     bool built_ = false;  // changes of the fields while they are made run no handler

@@ -115,9 +115,9 @@ TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
     EXPECT_EQ(controls_.totals, (std::array<std::string, 2>{"10000", "10000"}));
 
     controls_.announcements.clear();
-    controls_.type(ShareColumn::New, 0, "3000");     // 2500 before
-    controls_.type(ShareColumn::New, 1, "0");        // no change
-    controls_.type(ShareColumn::Old, 7, "00");       // the same total
+    controls_.type(ShareColumn::New, 0, "3000");  // 2500 before
+    controls_.type(ShareColumn::New, 1, "0");     // no change
+    controls_.type(ShareColumn::Old, 7, "00");    // the same total
     controls_.type(ShareColumn::Old, 7, "1");
     controls_.expectBox(BoxKind::Error, "Datachanger", "'x' is not a valid integer value.");
     controls_.type(ShareColumn::New, 2, "x");

@@ -1,0 +1,109 @@
+#include "announcer.h"
+
+#include <uiautomationcore.h>
+
+#include <utility>
+
+namespace {
+
+// UI Automation's NotificationKind and NotificationProcessing, as Windows 10 version 1709 set
+// them.
+constexpr int kActionCompleted = 2;      // NotificationKind_ActionCompleted
+constexpr int kOther = 4;                // NotificationKind_Other
+constexpr int kImportantMostRecent = 1;  // NotificationProcessing_ImportantMostRecent
+constexpr int kMostRecent = 3;           // NotificationProcessing_MostRecent
+
+// What a looked-up entry point is: GetProcAddress's type, through the one that stands for any.
+template <typename Call>
+Call entryPoint(HMODULE module, const char* name) {
+    return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
+// A text handed to UI Automation, freed when it goes.
+class OwnedBstr {
+  public:
+    explicit OwnedBstr(const std::wstring& text)
+        : text_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+    ~OwnedBstr() { ::SysFreeString(text_); }
+    OwnedBstr(const OwnedBstr&) = delete;
+    OwnedBstr& operator=(const OwnedBstr&) = delete;
+    BSTR get() const { return text_; }
+
+  private:
+    BSTR text_;
+};
+
+}  // namespace
+
+UiaNotificationCalls UiaNotificationCalls::ofSystem() {
+    // By its full path in the system folder: never a file of that name beside the program.
+    std::wstring path(MAX_PATH, L'\0');
+    const UINT length = ::GetSystemDirectoryW(path.data(), static_cast<UINT>(path.size()));
+    if (length == 0 || length >= path.size()) {
+        return {};
+    }
+    path.resize(length);
+    path += L"\\uiautomationcore.dll";
+    const HMODULE module = ::LoadLibraryW(path.c_str());  // kept for the program's life
+    if (module == nullptr) {
+        return {};
+    }
+    UiaNotificationCalls calls;
+    calls.hostProviderFromHwnd =
+        entryPoint<HostProviderFromHwnd>(module, "UiaHostProviderFromHwnd");
+    calls.raiseNotificationEvent =
+        entryPoint<RaiseNotificationEvent>(module, "UiaRaiseNotificationEvent");
+    if (calls.hostProviderFromHwnd == nullptr || calls.raiseNotificationEvent == nullptr) {
+        return {};
+    }
+    return calls;
+}
+
+Announcer::Announcer(HWND window, UiaNotificationCalls calls) : window_(window), calls_(calls) {}
+
+Announcer::~Announcer() {
+    drop();
+}
+
+void Announcer::announce(std::wstring text, Announcement when) {
+    if (when == Announcement::WhenTypingPauses) {
+        waiting_ = std::move(text);
+        // Again, when it was running: the pause starts at the last change.
+        ::SetTimer(window_, timerId(), kTypingPauseMilliseconds, &Announcer::typingPaused);
+        return;
+    }
+    drop();
+    speak(text, when);
+}
+
+void Announcer::drop() {
+    ::KillTimer(window_, timerId());
+    waiting_.clear();
+}
+
+void CALLBACK Announcer::typingPaused(HWND /*window*/, UINT /*message*/, UINT_PTR timer,
+                                      DWORD /*time*/) {
+    auto* announcer = reinterpret_cast<Announcer*>(timer);
+    const std::wstring text = std::exchange(announcer->waiting_, {});
+    announcer->drop();
+    announcer->speak(text, Announcement::WhenTypingPauses);
+}
+
+void Announcer::speak(const std::wstring& text, Announcement when) const {
+    if (calls_.raiseNotificationEvent == nullptr) {
+        return;
+    }
+    IRawElementProviderSimple* provider = nullptr;
+    if (FAILED(calls_.hostProviderFromHwnd(window_, &provider)) || provider == nullptr) {
+        return;
+    }
+    // The end of a pass is a finished action that no later one may hide; of the totals while
+    // typing, only the latest counts.
+    const bool passEnded = when == Announcement::Now;
+    const OwnedBstr spoken(text);
+    const OwnedBstr activity(passEnded ? L"datachanger.pass" : L"datachanger.total");
+    calls_.raiseNotificationEvent(provider, passEnded ? kActionCompleted : kOther,
+                                  passEnded ? kImportantMostRecent : kMostRecent, spoken.get(),
+                                  activity.get());
+    provider->Release();
+}
