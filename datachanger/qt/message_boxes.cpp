@@ -1,5 +1,7 @@
 #include "message_boxes.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,7 +34,77 @@ class CentredMessageBox : public QMessageBox {
     }
 };
 
+// What assistive technology reads of a box: an alert named by its caption, whose text is its
+// message. Screen readers read an alert's text first; without it, Orca 48 reads only labels of
+// three words or more, and "File Loaded" and "Done." went unheard.
+class AccessibleMessageBox : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit AccessibleMessageBox(QMessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+            case QAccessible::Name:
+                return box()->windowTitle();
+            case QAccessible::Value:
+                return box()->text();
+            default:
+                return QAccessibleWidget::text(kind);
+        }
+    }
+
+    // -- the message, read-only, one run of plain text -------------------------------------
+    QString text(int startOffset, int endOffset) const override {
+        return box()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        const bool inside = offset >= 0 && offset <= characterCount();
+        *startOffset = inside ? 0 : offset;
+        *endOffset = inside ? characterCount() : offset;
+        return {};
+    }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+
+  private:
+    const QMessageBox* box() const { return static_cast<const QMessageBox*>(widget()); }
+};
+
+// For every message box of the program, which are all its own: Qt asks for a box's face while
+// it constructs the box, before the derived part exists.
+QAccessibleInterface* accessibleMessageBox(const QString& className, QObject* object) {
+    if (className == QLatin1String(QMessageBox::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new AccessibleMessageBox(static_cast<QMessageBox*>(object));
+    }
+    return nullptr;
+}
+
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleMessageBox);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     CentredMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();

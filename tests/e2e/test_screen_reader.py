@@ -20,6 +20,19 @@ OPTIONS = argparse.Namespace(app=None)
 VALUE_LINE = re.compile(r"^(-?[0-9]+)(?: selected)?\.$")
 
 
+def box_text(text):
+    """Whether Orca spoke a box's `text`: Orca 43 reads it from the box's label, with a full
+    stop; Orca 48 from the box's description, as it is."""
+    return lambda spoken: spoken.rstrip(".") == text.rstrip(".")
+
+
+def announcement(text):
+    """Whether Orca spoke an announcement of `text`: Orca 48 speaks Qt 6.8's announcements as
+    they are, Orca 43 the notification that Qt 6.4 programs show to assistive technology after
+    "notification", with a full stop."""
+    return lambda spoken: spoken.removeprefix("notification ").rstrip(".") == text.rstrip(".")
+
+
 class OrcaTest(DataFolder, unittest.TestCase):
     def setUp(self):
         self.x = desktop.XServer()
@@ -52,12 +65,12 @@ class OrcaTest(DataFolder, unittest.TestCase):
         return heard.group(1) if heard else value
 
     def test_every_share_is_heard_whole_and_every_box_read(self):
-        self.press("alt+l", "File Loaded.")
-        self.press("Return", "Form1.")
+        self.press("alt+l", box_text("File Loaded"))
+        self.press("Return", "Log text.")  # the focus back in the log
         shares = oracle.shares(oracle.compact(self.source()))
         values = [str(share) for share in shares] + [str(sum(shares))]
         # The end of Calculate is heard where the focus stays, in the log.
-        self.press("alt+c", f"notification Shares calculated. Total {sum(shares)}.")
+        self.press("alt+c", announcement(f"Shares calculated. Total {sum(shares)}."))
         for column in ("current", "wanted"):
             heard = {caption: self.hear_field(f"{caption}, {column} share")
                      for caption in desktop.PARTIES + ["Total"]}
@@ -68,13 +81,13 @@ class OrcaTest(DataFolder, unittest.TestCase):
         for _ in range(13):
             self.press("shift+Tab")
         self.orca.wait_for(lambda text: text.startswith("Liberal, wanted share "))
-        self.press("x", "'x' is not a valid integer value.")
-        self.press("Return", "Form1.")
+        self.press("x", box_text("'x' is not a valid integer value."))
+        self.press("Return", lambda text: text.startswith("Liberal, wanted share "))
         # A new share typed: once the typing pauses, the new total is heard.
         self.press("ctrl+a")
         self.program.x.run("xdotool", "type", "--delay", "50", "--", "3500")
-        self.orca.wait_for(f"notification Total, wanted share {sum(shares) - shares[0] + 3500}.")
-        self.press("alt+s", "Done.")
+        self.orca.wait_for(announcement(f"Total, wanted share {sum(shares) - shares[0] + 3500}."))
+        self.press("alt+s", box_text("Done."))
 
 
 def main():

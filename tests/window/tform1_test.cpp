@@ -630,8 +630,11 @@ void TForm1Test::screenReaderHearsCalculateAndEachTypedTotalOnce() {
 
     type("NLib", "123");
     QCOMPARE(announced(), "Shares calculated. Total 10000.");  // not while typing
-    QTRY_COMPARE_WITH_TIMEOUT(announced(), "Total, wanted share " + field("NTot")->text(),
-                              3 * pause);
+    const QString total = "Total, wanted share " + field("NTot")->text();
+    for (int waited = 0; announced() != total && waited < 3 * pause; waited += 10) {
+        QTest::qWait(10);
+    }
+    QCOMPARE(announced(), total);
 
     type("NCon", "7");
     boxes_.expect(Kind::Error, "'7x' is not a valid integer value.");
