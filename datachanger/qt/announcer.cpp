@@ -5,24 +5,21 @@
 #include <QtGlobal>
 #include <utility>
 
+#include "accessible_face.h"
+
 namespace {
 
-QAccessibleInterface* accessibleAnnouncer(const QString& className, QObject* object) {
-    if (className == QLatin1String(Announcer::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    }
-    return nullptr;
-}
+// The announcer as assistive technology sees it: a notification.
+class AccessibleAnnouncer : public QAccessibleWidget {
+  public:
+    explicit AccessibleAnnouncer(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+};
 
 }  // namespace
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleAnnouncer);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    accessible_face::install<Announcer, AccessibleAnnouncer>();
     setObjectName(QStringLiteral("Announcer"));
     hide();
     typingPause_.setSingleShot(true);

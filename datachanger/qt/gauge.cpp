@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include "accessible_face.h"
 #include "gauge_face.h"
 #include "qt_text.h"
 
@@ -53,21 +54,10 @@ class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterfa
     const Gauge* gauge() const { return static_cast<const Gauge*>(widget()); }
 };
 
-QAccessibleInterface* accessibleGauge(const QString& className, QObject* object) {
-    if (className == QLatin1String(Gauge::staticMetaObject.className()) && object->isWidgetType()) {
-        return new AccessibleGauge(static_cast<Gauge*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleGauge);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    accessible_face::install<Gauge, AccessibleGauge>();
 }
 
 void Gauge::setProgress(int value) {
@@ -75,12 +65,12 @@ void Gauge::setProgress(int value) {
     if (value == progress_) {
         return;
     }
-    progress_ = value;
     // Assistive technology hears of the value in steps of ten: a screen reader speaks a
     // progress bar now and then, and an event for every percent of a pass floods it (Orca
     // drops what comes while a hundred events wait, the end of Calculate among them).
-    if (value / kReportedStep != reportedStep_) {
-        reportedStep_ = value / kReportedStep;
+    const bool stepChanged = value / kReportedStep != progress_ / kReportedStep;
+    progress_ = value;
+    if (stepChanged) {
         QAccessibleValueChangeEvent changed(this, value);
         QAccessible::updateAccessibility(&changed);
     }

@@ -25,5 +25,4 @@ class Gauge : public QWidget {
     static constexpr int kReportedStep = 10;
 
     int progress_ = 0;
-    int reportedStep_ = 0;  // the last value told to assistive technology, in steps
 };

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "accessible_face.h"
+
 namespace {
 
 // A message box that places itself in the middle of the screen rather than over its parent,
@@ -66,9 +68,7 @@ class AccessibleMessageBox : public QAccessibleWidget, public QAccessibleTextInt
     }
     int characterCount() const override { return static_cast<int>(box()->text().size()); }
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        const bool inside = offset >= 0 && offset <= characterCount();
-        *startOffset = inside ? 0 : offset;
-        *endOffset = inside ? characterCount() : offset;
+        accessible_face::plainTextRun(offset, characterCount(), startOffset, endOffset);
         return {};
     }
     int cursorPosition() const override { return 0; }
@@ -89,22 +89,10 @@ class AccessibleMessageBox : public QAccessibleWidget, public QAccessibleTextInt
     const QMessageBox* box() const { return static_cast<const QMessageBox*>(widget()); }
 };
 
-// For every message box of the program, which are all its own: Qt asks for a box's face while
-// it constructs the box, before the derived part exists.
-QAccessibleInterface* accessibleMessageBox(const QString& className, QObject* object) {
-    if (className == QLatin1String(QMessageBox::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new AccessibleMessageBox(static_cast<QMessageBox*>(object));
-    }
-    return nullptr;
-}
-
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleMessageBox);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // For every message box, which are all the program's own: Qt asks for a box's face while
+    // it constructs the box, before its CentredMessageBox part exists.
+    accessible_face::install<QMessageBox, AccessibleMessageBox>();
     CentredMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
+#include "accessible_face.h"
+
 namespace {
 
 // What assistive technology reads and edits of a share field: its name, description and
@@ -52,11 +54,7 @@ class AccessibleShareField : public QAccessibleWidget,
 
     // -- the text ----------------------------------------------------------------------------
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        // One run of the default attributes over the whole text; none outside it.
-        const int length = characterCount();
-        const bool inside = offset >= 0 && offset <= length;
-        *startOffset = inside ? 0 : offset;
-        *endOffset = inside ? length : offset;
+        accessible_face::plainTextRun(offset, characterCount(), startOffset, endOffset);
         return {};
     }
 
@@ -139,22 +137,10 @@ class AccessibleShareField : public QAccessibleWidget,
     ShareField* field() const { return static_cast<ShareField*>(widget()); }
 };
 
-QAccessibleInterface* accessibleShareField(const QString& className, QObject* object) {
-    if (className == QLatin1String(ShareField::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new AccessibleShareField(static_cast<ShareField*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ShareField::ShareField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleShareField);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    accessible_face::install<ShareField, AccessibleShareField>();
 }
 
 void ShareField::retellSelection() {
