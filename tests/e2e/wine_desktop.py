@@ -38,6 +38,10 @@ class WinePrefix:
         self.folder = tempfile.mkdtemp(prefix="datachanger-wine-")
         self.env = dict(x_server.env, WINEPREFIX=self.folder, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
+        # One server for the whole prefix, from the start: a Wine command started while the
+        # server of the one before is shutting down can fail to connect (a `reg add` right after
+        # `wineboot -i` once did).
+        self.run("wineserver", "-p", wine=False)
         self.run("wineboot", "-i")
         # Unmanaged windows: without a window manager, a managed window's close waits for one,
         # and boxes ignore keys until clicked.
@@ -48,10 +52,6 @@ class WinePrefix:
         os.makedirs(fonts, exist_ok=True)
         for name in os.listdir(WINE_FONTS):
             shutil.copy(os.path.join(WINE_FONTS, name), fonts)
-        self.run("wineserver", "-w", wine=False)
-        # One server for the whole prefix: a program started while the server of the one before
-        # is shutting down could fail to connect.
-        self.run("wineserver", "-p", wine=False)
 
     def run(self, *args, wine=True):
         # No pipes: Wine's services, started by whichever Wine process comes first, would
