@@ -41,17 +41,22 @@ class WinePrefix:
         # One server for the whole prefix, from the start: a Wine command started while the
         # server of the one before is shutting down can fail to connect (a `reg add` right after
         # `wineboot -i` once did).
-        self.run("wineserver", "-p", wine=False)
-        self.run("wineboot", "-i")
-        # Unmanaged windows: without a window manager, a managed window's close waits for one,
-        # and boxes ignore keys until clicked.
-        self.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
-        self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                 "/d", str(dpi), "/f")
-        fonts = os.path.join(self.folder, "drive_c", "windows", "Fonts")
-        os.makedirs(fonts, exist_ok=True)
-        for name in os.listdir(WINE_FONTS):
-            shutil.copy(os.path.join(WINE_FONTS, name), fonts)
+        try:
+            self.run("wineserver", "-p", wine=False)
+            self.run("wineboot", "-i")
+            # Unmanaged windows: without a window manager, a managed window's close waits for
+            # one, and boxes ignore keys until clicked.
+            self.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N",
+                     "/f")
+            self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                     "REG_DWORD", "/d", str(dpi), "/f")
+            fonts = os.path.join(self.folder, "drive_c", "windows", "Fonts")
+            os.makedirs(fonts, exist_ok=True)
+            for name in os.listdir(WINE_FONTS):
+                shutil.copy(os.path.join(WINE_FONTS, name), fonts)
+        except BaseException:
+            self.close()  # the server started above, and the folder
+            raise
 
     def run(self, *args, wine=True):
         # No pipes: Wine's services, started by whichever Wine process comes first, would
