@@ -86,7 +86,7 @@ def linux(app, out):
 
 def windows(app, reader, out):
     x_server = desktop.XServer()
-    prefix = wine_desktop.WinePrefix(x_server)
+    prefix = wine_desktop.WinePrefix(x_server, reader)
     folder = data_folder()
     try:
         program = wine_desktop.WineProgram(app, reader, folder, prefix, x_server,

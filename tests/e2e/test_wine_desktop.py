@@ -32,7 +32,7 @@ class WineTest(DataFolder, unittest.TestCase):
         # up takes about ten seconds.
         cls.x = desktop.XServer(cls.SCREEN)
         cls.addClassCleanup(cls.x.close)
-        cls.prefix = wine_desktop.WinePrefix(cls.x, dpi=cls.DPI)
+        cls.prefix = wine_desktop.WinePrefix(cls.x, OPTIONS.reader, dpi=cls.DPI)
         cls.addClassCleanup(cls.prefix.close)
 
     def setUp(self):

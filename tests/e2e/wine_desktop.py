@@ -34,13 +34,13 @@ class WinePrefix:
     """A new Wine installation set up for tests: no window manager needed, the fonts in place,
     and the screen's dots per inch as asked."""
 
-    def __init__(self, x_server, dpi=96):
+    def __init__(self, x_server, reader, dpi=96):
         self.folder = tempfile.mkdtemp(prefix="datachanger-wine-")
         self.env = dict(x_server.env, WINEPREFIX=self.folder, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
-        # One server for the whole prefix, from the start: a Wine command started while the
-        # server of the one before is shutting down can fail to connect (a `reg add` right after
-        # `wineboot -i` once did).
+        # A server that lives as long as the prefix, started before any Wine command: a command
+        # started while the server of the one before is shutting down can fail to connect (a
+        # `reg add` right after `wineboot -i` once did).
         try:
             self.run("wineserver", "-p", wine=False)
             self.run("wineboot", "-i")
@@ -50,13 +50,34 @@ class WinePrefix:
                      "/f")
             self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
                      "REG_DWORD", "/d", str(dpi), "/f")
+            # The resolution takes effect in a new session, as on Windows: since Wine 10 each
+            # display's resolution is set once, when the desktop process that wineboot started
+            # sets the displays up, and kept while the server lives. So the server ends here, with
+            # that process, and the next is started only once it has gone.
+            self.run("wineserver", "-k", wine=False)
+            self.run("wineserver", "-w", wine=False)
+            self.run("wineserver", "-p", wine=False)
             fonts = os.path.join(self.folder, "drive_c", "windows", "Fonts")
             os.makedirs(fonts, exist_ok=True)
             for name in os.listdir(WINE_FONTS):
                 shutil.copy(os.path.join(WINE_FONTS, name), fonts)
+            found = self.monitor_dpi(reader)
+            if found != dpi:
+                raise RuntimeError(f"the Wine prefix's monitor reports {found} dots per inch, "
+                                   f"where {dpi} was asked for")
         except BaseException:
             self.close()  # the server started above, and the folder
             raise
+
+    def monitor_dpi(self, reader):
+        """The resolution of the monitor the program's window opens on, as the program's own
+        question (by monitor, not the system's) answers it."""
+        with tempfile.TemporaryFile() as answer:
+            subprocess.run([WINE, reader, "--monitor-dpi"], env=self.env, check=True,
+                           stdin=subprocess.DEVNULL, stdout=answer, stderr=subprocess.DEVNULL,
+                           timeout=120)
+            answer.seek(0)
+            return int(answer.read())
 
     def run(self, *args, wine=True):
         # No pipes: Wine's services, started by whichever Wine process comes first, would

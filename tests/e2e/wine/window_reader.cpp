@@ -2,6 +2,9 @@
 // visible top-level windows in the Wine session with their caption, class and place, and
 // every child control with its design name, text, state and place. Wine's message boxes do not
 // copy their text to the clipboard, so this is how a test reads what the screen shows.
+//
+//   window_reader.exe                 the windows
+//   window_reader.exe --monitor-dpi   the dots per inch of the monitor the program opens on
 #include <windows.h>
 
 #include <cstdio>
@@ -163,15 +166,40 @@ bool awareOfEachMonitor() {
            awareness(threadContext()) == kPerMonitorAware;
 }
 
+// The resolution of the primary monitor, where the program's window opens, as Windows tells a
+// program aware of each monitor's resolution (shcore.dll's GetDpiForMonitor, from Windows 8.1);
+// 0 where it cannot be told.
+int monitorDpi() {
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    const HMODULE shcore = ::LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (shcore == nullptr) {
+        return 0;
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the way to a system call
+    auto* const dpiForMonitor = reinterpret_cast<HRESULT WINAPI (*)(HMONITOR, int, UINT*, UINT*)>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(shcore, "GetDpiForMonitor")));
+    const HMONITOR primary = ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    UINT dpiX = 0;
+    UINT dpiY = 0;
+    const bool told =
+        dpiForMonitor != nullptr && SUCCEEDED(dpiForMonitor(primary, kEffectiveDpi, &dpiX, &dpiY));
+    ::FreeLibrary(shcore);
+    return told ? static_cast<int>(dpiY) : 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (!awareOfEachMonitor()) {
         std::fputs(
             "window_reader is not aware of each monitor's resolution: its manifest is "
             "missing or wrong\n",
             stderr);
         return 1;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--monitor-dpi") {
+        std::printf("%d\n", monitorDpi());
+        return 0;
     }
     std::string windows;
     ::EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
