@@ -2,8 +2,36 @@
 
 #include <commctrl.h>  // after windows.h, which it needs
 #include <objbase.h>
+#include <shellapi.h>
 
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+#include "application_title.h"
+#include "data_folder.h"
+#include "executable_path.h"
+#include "message_box.h"
 #include "win32_form1.h"
+
+namespace {
+
+// The arguments as Windows hands them over, in UTF-16: the folder or file dropped onto the
+// program or a shortcut to it, or the file opened with it.
+std::vector<std::filesystem::path> commandLineArguments() {
+    int count = 0;
+    LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::filesystem::path> arguments;
+    if (words != nullptr) {
+        for (int i = 1; i < count; ++i) {
+            arguments.emplace_back(words[i]);
+        }
+        ::LocalFree(static_cast<HLOCAL>(words));
+    }
+    return arguments;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
@@ -12,6 +40,14 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
+
+    try {
+        enterDataFolder(commandLineArguments());
+    } catch (const std::exception& error) {
+        showMessageBox(nullptr, BoxKind::Error, applicationTitle(executablePath()), error.what());
+        ::CoUninitialize();
+        return 2;
+    }
 
     Win32Form1 form;
     ::ShowWindow(form.handle(), showCommand);

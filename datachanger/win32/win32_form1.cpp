@@ -9,6 +9,7 @@
 #include "application_title.h"
 #include "control_ids.h"
 #include "display_scale.h"
+#include "executable_path.h"
 #include "form_design.h"
 #include "gauge_face.h"
 #include "gauge_painter.h"
@@ -40,19 +41,6 @@ constexpr std::array<int, form_design::kButtons.size()> kButtonIds{
 BOOL CALLBACK setFont(HWND control, LPARAM font) {
     ::SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
     return TRUE;
-}
-
-std::filesystem::path executablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
 }
 
 std::wstring windowText(HWND control) {

@@ -1,0 +1,95 @@
+#include "data_folder.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The path as the user gave it, for a message.
+std::string shown(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return '"' + std::string(text.begin(), text.end()) + '"';
+}
+
+// Whether a file name is the ASCII name given, in any case. Compared as the system spells
+// names (UTF-16 on Windows, bytes on Linux), so that no name needs converting.
+bool isNamedIgnoringCase(const fs::path::string_type& name, std::string_view ascii) {
+    const auto lower = [](auto c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return std::ranges::equal(name, ascii, {}, lower, lower);
+}
+
+// Whether the last part of the path is the backup folder's name. Windows finds folders whatever
+// the case of their names; Linux only as they are spelled.
+bool isBackupFolder(const fs::path& folder) {
+#ifdef _WIN32
+    return isNamedIgnoringCase(folder.filename().native(), "backup");
+#else
+    return folder.filename().native() == "backup";
+#endif
+}
+
+bool isDataFile(const fs::path& file) {
+    return isNamedIgnoringCase(file.extension().native(), ".vtq");
+}
+
+// The system's reason, in English on every system ("Permission denied").
+std::string reason(const std::error_code& error) {
+    return error.default_error_condition().message();
+}
+
+[[noreturn]] void cannotOpen(const fs::path& path, const std::string& why) {
+    throw StartupError("Data Changer cannot open " + shown(path) + ": " + why + ".");
+}
+
+}  // namespace
+
+std::optional<fs::path> dataFolderOf(std::span<const fs::path> arguments) {
+    if (arguments.empty()) {
+        return std::nullopt;
+    }
+    if (arguments.size() > 1) {
+        throw StartupError("Data Changer opens one data folder or .vtq file; it was given " +
+                           std::to_string(arguments.size()) + ".");
+    }
+    const fs::path& given = arguments.front();
+    std::error_code error;
+    const fs::path real = given.empty() ? fs::path() : fs::canonical(given, error);
+    if (given.empty() || error == std::errc::no_such_file_or_directory ||
+        error == std::errc::not_a_directory) {
+        cannotOpen(given, "there is no such file or folder");
+    }
+    if (error) {
+        cannotOpen(given, reason(error));
+    }
+    const fs::file_status status = fs::status(real, error);
+    if (error) {
+        cannotOpen(given, reason(error));
+    }
+    if (fs::is_directory(status)) {
+        if (isBackupFolder(real) && !fs::is_directory(real / "backup", error)) {
+            return real.parent_path();
+        }
+        return real;
+    }
+    if (!fs::is_regular_file(status) || !isDataFile(real)) {
+        cannotOpen(given, "it is neither a data folder nor a .vtq data file");
+    }
+    const fs::path folder = real.parent_path();
+    return isBackupFolder(folder) ? folder.parent_path() : folder;
+}
+
+void enterDataFolder(std::span<const fs::path> arguments) {
+    const std::optional<fs::path> folder = dataFolderOf(arguments);
+    if (!folder) {
+        return;
+    }
+    std::error_code error;
+    fs::current_path(*folder, error);
+    if (error) {
+        cannotOpen(*folder, reason(error));
+    }
+}
