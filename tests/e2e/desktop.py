@@ -9,6 +9,7 @@ import gc
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -137,11 +138,20 @@ class XServer:
 class Program:
     """The program, started in `folder` on `x_server`, driven through xdotool and xclip."""
 
-    def __init__(self, executable, folder, x_server):
+    def __init__(self, executable, folder, x_server, arguments=(), shows_window=True):
         self.x = x_server
+        self.name = os.path.basename(executable)  # its application's name on the bus
         self.errors = tempfile.TemporaryFile()  # a pipe could fill up and stall the program
-        self.process = subprocess.Popen([executable], cwd=folder, env=x_server.env,
+        self.process = subprocess.Popen([executable, *arguments], cwd=folder, env=x_server.env,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
+        if shows_window:
+            self.wait_until_shown()
+
+    def error_output(self):
+        self.errors.seek(0)
+        return self.errors.read().decode()
+
+    def wait_until_shown(self):
         try:
             self.window = self.wait_for_window("^Form1$")
             self.centres = self.find_controls()
@@ -165,9 +175,8 @@ class Program:
             windows = self.find_windows(name_pattern)
             if windows:
                 return windows[-1]
-            if self.process.poll() is not None:
-                self.errors.seek(0)
-                raise RuntimeError("the program ended: " + self.errors.read().decode())
+            if self.process is not None and self.process.poll() is not None:
+                raise RuntimeError("the program ended: " + self.error_output())
             time.sleep(0.05)
         raise TimeoutError("no window named " + name_pattern)
 
@@ -185,7 +194,7 @@ class Program:
         raise TimeoutError("the window's controls are not on the accessibility bus")
 
     def accessible_windows(self):
-        return self.x.accessible_windows(os.path.basename(self.process.args[0]))
+        return self.x.accessible_windows(self.name)
 
     # -- input -----------------------------------------------------------------------------
     def click(self, name):
@@ -262,6 +271,87 @@ class Program:
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self.x.run("import", "-window", "root", path)
+
+
+class LaunchedProgram(Program):
+    """The program as the desktop starts it: `command` (gio open, say) is run in `folder` and
+    ends once it has started the program, which is then found by its window."""
+
+    def __init__(self, command, folder, x_server, name):
+        self.x = x_server
+        self.name = name
+        self.errors = tempfile.TemporaryFile()
+        self.process = None
+        subprocess.run(command, cwd=folder, env=x_server.env, check=True, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.wait_until_shown()
+        pid = x_server.run("xdotool", "getwindowpid", self.window).stdout.strip()
+        self.process = ProcessById(int(pid))
+
+
+class ProcessById:
+    """A process that another started, as much of subprocess.Popen as Program uses."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def poll(self):
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:
+            return 0
+        return 0 if state in ("Z", "X") else None  # a zombie's parent has not reaped it yet
+
+    def terminate(self):
+        self.signal(signal.SIGTERM)
+
+    def kill(self):
+        self.signal(signal.SIGKILL)
+
+    def signal(self, number):
+        try:
+            os.kill(self.pid, number)
+        except ProcessLookupError:
+            pass
+
+    def wait(self, timeout=None):
+        deadline = time.monotonic() + (timeout if timeout is not None else 1e9)
+        while self.poll() is None:
+            if time.monotonic() > deadline:
+                raise subprocess.TimeoutExpired(str(self.pid), timeout)
+            time.sleep(0.05)
+        return 0
+
+    def working_folder(self):
+        return os.readlink(f"/proc/{self.pid}/cwd")
+
+
+class _ClassHint(ctypes.Structure):
+    _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]
+
+
+def window_class(display, window):
+    """The window's WM_CLASS: its instance and class names."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_ClassHint)]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError("cannot open display " + display)
+    try:
+        hint = _ClassHint()
+        if not xlib.XGetClassHint(connection, int(window), ctypes.byref(hint)):
+            return None
+        names = tuple(ctypes.string_at(name).decode() for name in (hint.res_name, hint.res_class))
+        for name in (hint.res_name, hint.res_class):
+            xlib.XFree(name)
+        return names
+    finally:
+        xlib.XCloseDisplay(connection)
 
 
 class _ClientMessage(ctypes.Structure):
