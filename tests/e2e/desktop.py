@@ -323,9 +323,6 @@ class ProcessById:
             time.sleep(0.05)
         return 0
 
-    def working_folder(self):
-        return os.readlink(f"/proc/{self.pid}/cwd")
-
 
 class _ClassHint(ctypes.Structure):
     _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]

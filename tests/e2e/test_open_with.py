@@ -41,8 +41,8 @@ class OpenWithTest(DataFolder, unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.elsewhere, True)
 
     def loads_in_the_data_folder(self, program):
-        self.assertEqual(program.process.working_folder(), self.data)
-        program.key("alt+l")
+        self.assertEqual(os.readlink(f"/proc/{program.process.pid}/cwd"), self.data)
+        program.click("Button1")
         self.assertEqual(program.close_box(TITLE), "File Loaded")
         self.assertTrue(os.path.isfile(os.path.join(self.data, "new.txt")))
         self.assertEqual(os.listdir(self.elsewhere), [])

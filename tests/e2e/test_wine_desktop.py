@@ -75,6 +75,32 @@ class WineDesktopTest(Scenarios, WineTest):
             "File not found.")
 
 
+    def test_the_data_folder_dropped_onto_the_program(self):
+        # As Explorer starts a program that a folder is dropped onto: the folder's path as its
+        # argument, in the folder Explorer is in.
+        data = os.path.join(self.folder, "Élections québécoises — 2026")
+        shutil.copytree(os.path.join(ROOT, "demo"), data)
+        elsewhere = os.path.join(self.folder, "elsewhere")
+        os.makedirs(elsewhere)
+        program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, elsewhere, self.prefix,
+                                           self.x, self.ENV, [wine_desktop.windows_path(data)])
+        self.addCleanup(program.close)
+        program.click("Button1")
+        self.assertEqual(program.close_box(self.TITLE), "File Loaded")
+        self.assertTrue(os.path.isfile(os.path.join(data, "new.txt")))
+        self.assertEqual(os.listdir(elsewhere), [])
+
+    def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
+        missing = wine_desktop.windows_path(os.path.join(self.folder, "nowhere at all"))
+        program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder, self.prefix,
+                                           self.x, self.ENV, [missing], shows_window=False)
+        self.addCleanup(program.close)
+        self.assertEqual(program.close_box(self.TITLE),
+                         f'Data Changer cannot open "{missing}": there is no such file or folder.')
+        self.assertEqual(program.process.wait(timeout=20), 2)
+        self.assertEqual(os.listdir(self.folder), [])
+
+
 class WineDecimalCommaTest(WineTest):
     """A region whose decimal symbol is a comma, read when the program starts."""
     ENV = {"LC_ALL": "de_DE.UTF-8"}

@@ -91,16 +91,24 @@ class WinePrefix:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def windows_path(path):
+    """The Windows path of a Linux one: Wine's drive Z: is the Linux root."""
+    return "Z:" + path.replace("/", "\\")
+
+
 class WineProgram:
     """The program started in `folder` in `prefix`; `reader` is window_reader.exe."""
 
-    def __init__(self, executable, reader, folder, prefix, x_server, env=None):
+    def __init__(self, executable, reader, folder, prefix, x_server, env=None, arguments=(),
+                 shows_window=True):
         self.prefix, self.x, self.reader = prefix, x_server, reader
         self.env = dict(prefix.env, **(env or {}))
         self.errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([WINE, executable], cwd=folder, env=self.env,
+        self.process = subprocess.Popen([WINE, executable, *arguments], cwd=folder, env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=self.errors)
+        if not shows_window:
+            return
         try:
             self.main = self.wait_for(lambda w: w["class"] == "TForm1")
         except BaseException:

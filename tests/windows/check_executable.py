@@ -109,6 +109,21 @@ class ShippedExecutable(unittest.TestCase):
         self.assertIn(">true</longPathAware>", manifest)
         self.assertIn("35138b9a-5d96-4fbd-8e2d-a2440225f93a", manifest)  # Windows 7
 
+    def test_icon_holds_each_size_windows_shows(self):
+        # 16 to 48 px: small and large icons at 100% to 200%; 256 px: Explorer's big views.
+        group = self.pe.resources()[RT_GROUP_ICON][0]
+        _, kind, count = struct.unpack_from("<HHH", group)
+        self.assertEqual(kind, 1)
+        listed = sorted(group[6 + 14 * i] or 256 for i in range(count))
+        self.assertEqual(listed, [16, 24, 32, 48, 256])
+        drawn = []
+        for image in self.pe.resources()[RT_ICON]:
+            self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n")
+            width, height = struct.unpack(">II", image[16:24])
+            self.assertEqual(width, height)
+            drawn.append(width)
+        self.assertEqual(sorted(drawn), listed)
+
     def test_version_resource_and_manifest_carry_the_projects_version(self):
         resources = self.pe.resources()
         version = resources[RT_VERSION][0]
