@@ -118,6 +118,23 @@ TEST_F(DataFolder, EnteringItMakesItTheWorkingFolderAndABadOneChangesNothing) {
     EXPECT_EQ(entered, fs::canonical(data()));
 }
 
+// A data folder deeper than Windows' old limit of 260 characters. Windows enters it where the
+// LongPathsEnabled policy is on (the program's manifest says it can), as Wine does; where the
+// policy is off, the program names the folder in its message ("File name too long").
+TEST_F(DataFolder, ADataFolderDeeperThan260CharactersIsEntered) {
+    fs::path deep = data();
+    for (char letter = 'a'; letter < 'g'; ++letter) {
+        deep /= std::string(50, letter);
+    }
+    ASSERT_GT(deep.native().size(), 300U);
+    test_support::writeFile(deep / "backup" / "ridings_data.vtq", "deep\n");
+    const fs::path before = fs::current_path();
+    enterDataFolder(std::vector<fs::path>{deep / "backup"});
+    const std::string source = test_support::readFile("backup/ridings_data.vtq");
+    fs::current_path(before);
+    EXPECT_EQ(source, "deep\n");
+}
+
 #ifndef _WIN32
 // A link is followed to what it names: a link to the backup folder names its data folder.
 TEST_F(DataFolder, ALinkNamesTheDataFolderOfWhatItLinksTo) {

@@ -58,7 +58,14 @@ class DesktopFiles(unittest.TestCase):
         self.validate("desktop-file-validate", self.entry_path)
 
     def test_the_metainfo_is_valid(self):
-        self.validate("appstreamcli", "validate", "--strict", "--no-net", self.metainfo_path)
+        command = ["appstreamcli", "validate", "--strict", "--no-net", self.metainfo_path]
+        version = subprocess.run(["appstreamcli", "--version"], check=True, capture_output=True,
+                                 text=True).stdout.split()[-1]
+        if int(version.split(".")[0]) < 1:
+            # <developer> is AppStream 1.0's (Debian 13); Debian 12's validator (0.16) only
+            # notes it as a tag it does not know, which Debian 13's would report if it were one.
+            command.insert(2, "--override=unknown-tag=pedantic")
+        self.validate(*command)
 
     def test_every_file_is_named_by_the_application_id(self):
         entry = desktop_entry(self.entry_path)
