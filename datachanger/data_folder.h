@@ -23,8 +23,7 @@ class StartupError : public std::runtime_error {
 // The data folder the arguments name, with links resolved; none without an argument. Throws
 // StartupError for a path that does not exist or cannot be read, a file that is not a .vtq,
 // and more than one argument.
-std::optional<std::filesystem::path>
-dataFolderOf(std::span<const std::filesystem::path> arguments);
+std::optional<std::filesystem::path> dataFolderOf(std::span<const std::filesystem::path> arguments);
 
 // Makes the data folder the arguments name the working folder; does nothing without an
 // argument. Throws StartupError as dataFolderOf() does, and when the folder cannot be entered.

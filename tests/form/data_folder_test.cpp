@@ -30,12 +30,12 @@ class DataFolder : public ::testing::Test {
 
     fs::path data() const { return scratch_.path() / kData; }
 
-    std::optional<fs::path> folderOf(std::vector<fs::path> arguments) const {
-        return dataFolderOf(arguments);
-    }
-
     test_support::ScratchFolder scratch_;
 };
+
+std::optional<fs::path> folderOf(const std::vector<fs::path>& arguments) {
+    return dataFolderOf(arguments);
+}
 
 std::string messageFor(const std::vector<fs::path>& arguments) {
     try {
@@ -95,8 +95,9 @@ TEST_F(DataFolder, EachBadArgumentIsNamedInItsMessage) {
         {{underAFile},
          "Data Changer cannot open " + quoted(underAFile) + ": there is no such file or folder."},
         {{""}, "Data Changer cannot open \"\": there is no such file or folder."},
-        {{notes}, "Data Changer cannot open " + quoted(notes) +
-                      ": it is neither a data folder nor a .vtq data file."},
+        {{notes},
+         "Data Changer cannot open " + quoted(notes) +
+             ": it is neither a data folder nor a .vtq data file."},
         {{data(), data() / "backup"},
          "Data Changer opens one data folder or .vtq file; it was given 2."},
     };
@@ -143,9 +144,9 @@ TEST_F(DataFolder, ALinkNamesTheDataFolderOfWhatItLinksTo) {
     fs::create_symlink(scratch_ / "gone", scratch_ / "dangling");
     EXPECT_EQ(folderOf({scratch_ / "latest"}), fs::canonical(data()));
     EXPECT_EQ(folderOf({scratch_ / "ridings.vtq"}), fs::canonical(data()));
-    EXPECT_EQ(messageFor({scratch_ / "dangling"}),
-              "Data Changer cannot open " + quoted(scratch_ / "dangling") +
-                  ": there is no such file or folder.");
+    EXPECT_EQ(messageFor({scratch_ / "dangling"}), "Data Changer cannot open " +
+                                                       quoted(scratch_ / "dangling") +
+                                                       ": there is no such file or folder.");
 }
 #endif
 
