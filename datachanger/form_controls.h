@@ -1,15 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
+#include "accessible_names.h"
 #include "processing/window_operations.h"
 
 enum class BoxKind { Information, Error };
-
-// When a screen reader is to speak an announcement: at once, or once the operator's typing
-// pauses for a moment.
-enum class Announcement { Now, WhenTypingPauses };
 
 // What a window toolkit does for TForm1: it holds the controls and moves text and clicks, and
 // knows nothing of the program's rules. All text is UTF-8.
@@ -24,6 +22,9 @@ class FormControls {
     virtual void setGaugeVisible(bool visible) = 0;
     // Shows the gauge's new value at once, even while a pass keeps events from being handled.
     virtual void paintGauge(int percent) = 0;
+    // Tells assistive technology the gauge's value (an event of the platform's for a changed
+    // value).
+    virtual void tellGaugeValue(int percent) = 0;
 
     virtual void enableButton(processing::Button button) = 0;
 
@@ -40,14 +41,15 @@ class FormControls {
     virtual void setShareText(processing::ShareColumn column, int party, std::string_view text) = 0;
     virtual void setTotalText(processing::ShareColumn column, std::string_view text) = 0;
 
-    // A modal box with one OK button; returns once the operator has closed it. The box speaks
-    // for itself: an announcement still waiting for a pause in typing is dropped.
+    // A modal box with one OK button; returns once the operator has closed it.
     virtual void showBox(BoxKind kind, std::string_view caption, std::string_view text) = 0;
 
-    // Has the operator's screen reader, if one runs, speak `text`, with nothing shown and the
-    // focus where it is. An announcement waiting for a pause in typing gives way to any newer
-    // one.
-    virtual void announce(std::string_view text, Announcement when) = 0;
+    // Has the operator's screen reader, if one runs, speak `text` now as the announcement
+    // `what`, with nothing shown and the focus where it is.
+    virtual void speak(const accessible_names::Announcement& what, std::string_view text) = 0;
+    // Starts a one-shot timer (again, when it runs) that calls TForm1::typingPaused() once
+    // `pause` has passed.
+    virtual void startTypingPause(std::chrono::milliseconds pause) = 0;
 
   protected:
     FormControls() = default;

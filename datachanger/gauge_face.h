@@ -57,6 +57,15 @@ inline int clamped(int percent) {
     return std::clamp(percent, 0, 100);
 }
 
+// Assistive technology hears of the gauge's value in steps of ten: a screen reader speaks a
+// progress bar now and then, and an event for every percent of a pass floods it (Orca drops
+// what comes while a hundred events wait, the end of Calculate among them). The step a value
+// is in; the value is told when it changes.
+inline constexpr int kToldStep = 10;
+inline int toldStep(int percent) {
+    return clamped(percent) / kToldStep;
+}
+
 // The width of the done part of a bar whose inside is `insideWidth` pixels wide.
 inline int doneWidth(int insideWidth, int percent) {
     return insideWidth * percent / 100;

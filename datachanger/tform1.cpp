@@ -33,9 +33,8 @@ void TForm1::Button1Click() {
 void TForm1::Button3Click() {
     // Every field and both totals have changed, away from the focus: a screen reader is told.
     if (runPass([this] { processing::tallyShares(*this, folder_); })) {
-        controls_.announce(
-            accessible_names::sharesCalculated(totals_[columnIndex(ShareColumn::New)]),
-            Announcement::Now);
+        announce(accessible_names::kSharesCalculated,
+                 accessible_names::sharesCalculated(totals_[columnIndex(ShareColumn::New)]));
     }
 }
 
@@ -56,8 +55,8 @@ void TForm1::NLibChange() {
 void TForm1::shareChanged(ShareColumn column) {
     runHandler([this, column] {
         if (updateTotal(column) && !passRunning_) {
-            controls_.announce(accessible_names::totalChanged(column, totals_[columnIndex(column)]),
-                               Announcement::WhenTypingPauses);
+            announce(accessible_names::kTotalChanged,
+                     accessible_names::totalChanged(column, totals_[columnIndex(column)]));
         }
     });
 }
@@ -70,7 +69,7 @@ bool TForm1::runHandler(Handler&& handler) {
         std::forward<Handler>(handler)();
         return true;
     } catch (const std::exception& error) {
-        controls_.showBox(BoxKind::Error, title_, processing::errorReportText(error.what()));
+        showBox(BoxKind::Error, processing::errorReportText(error.what()));
         return false;
     }
 }
@@ -148,14 +147,41 @@ void TForm1::hideGauge() {
 
 void TForm1::setGaugeProgress(int percent) {
     percent = gauge_face::clamped(percent);
-    if (percent != gaugeProgress_) {
-        gaugeProgress_ = percent;
-        controls_.paintGauge(percent);
+    if (percent == gaugeProgress_) {
+        return;
+    }
+    const bool stepChanged = gauge_face::toldStep(percent) != gauge_face::toldStep(gaugeProgress_);
+    gaugeProgress_ = percent;
+    controls_.paintGauge(percent);
+    if (stepChanged) {
+        controls_.tellGaugeValue(percent);
     }
 }
 
 void TForm1::showMessage(std::string_view text) {
-    controls_.showBox(BoxKind::Information, title_, text);
+    showBox(BoxKind::Information, text);
+}
+
+void TForm1::showBox(BoxKind kind, std::string_view text) {
+    waitingAnnouncement_.reset();
+    controls_.showBox(kind, title_, text);
+}
+
+void TForm1::announce(const accessible_names::Announcement& what, std::string text) {
+    if (what.waitsForTypingPause) {
+        waitingAnnouncement_ = WaitingAnnouncement{&what, std::move(text)};
+        controls_.startTypingPause(typingPause_);  // from the latest change
+        return;
+    }
+    waitingAnnouncement_.reset();
+    controls_.speak(what, text);
+}
+
+void TForm1::typingPaused() {
+    if (waitingAnnouncement_) {
+        const WaitingAnnouncement waiting = *std::exchange(waitingAnnouncement_, std::nullopt);
+        controls_.speak(*waiting.what, waiting.text);
+    }
 }
 
 void TForm1::stayResponsive() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "accessible_names.h"
 #include "form_controls.h"
 #include "form_design.h"
 #include "processing/window_operations.h"
@@ -40,6 +41,13 @@ class TForm1 : private processing::WindowOperations {
     // FormControls::closeWindow() when the pass ends; returns whether it may close now.
     bool mayClose();
 
+    // The one-shot timer of FormControls::startTypingPause() has run out: the operator's typing
+    // has paused, and a waiting announcement is spoken.
+    void typingPaused();
+    // How long typing has to pause before a waiting announcement is spoken: a second, or less
+    // in tests.
+    void setTypingPause(std::chrono::milliseconds pause) { typingPause_ = pause; }
+
     const std::string& title() const { return title_; }
     int gaugeProgress() const { return gaugeProgress_; }
 
@@ -49,6 +57,11 @@ class TForm1 : private processing::WindowOperations {
     template <typename Pass>
     bool runPass(Pass&& pass);
     void shareChanged(processing::ShareColumn column);
+    // Has a screen reader told `text`: now, or when the typing pauses, as `what` asks; a newer
+    // announcement replaces a waiting one.
+    void announce(const accessible_names::Announcement& what, std::string text);
+    // Every box: it speaks for itself, and drops an announcement still waiting.
+    void showBox(BoxKind kind, std::string_view text);
     // Sums the column into its total; returns whether the total changed.
     bool updateTotal(processing::ShareColumn column);
 
@@ -73,6 +86,12 @@ class TForm1 : private processing::WindowOperations {
     std::chrono::steady_clock::time_point lastLookAtQueue_;
     bool closeAfterPass_ = false;
     int gaugeProgress_ = 0;
+    std::chrono::milliseconds typingPause_{1000};
+    struct WaitingAnnouncement {
+        const accessible_names::Announcement* what;
+        std::string text;
+    };
+    std::optional<WaitingAnnouncement> waitingAnnouncement_;
     std::array<bool, 2> totalsToShow_{};  // summed while a pass ran, shown when it ends
     // The totals as last summed, old column first.
     std::array<std::string, 2> totals_{std::string(form_design::kFieldStartText),

@@ -61,22 +61,15 @@ Gauge::Gauge(QWidget* parent) : QWidget(parent) {
 }
 
 void Gauge::setProgress(int value) {
-    value = gauge_face::clamped(value);
-    if (value == progress_) {
-        return;
-    }
-    // Assistive technology hears of the value in steps of ten: a screen reader speaks a
-    // progress bar now and then, and an event for every percent of a pass floods it (Orca
-    // drops what comes while a hundred events wait, the end of Calculate among them).
-    const bool stepChanged = value / kReportedStep != progress_ / kReportedStep;
     progress_ = value;
-    if (stepChanged) {
-        QAccessibleValueChangeEvent changed(this, value);
-        QAccessible::updateAccessibility(&changed);
-    }
     if (isVisible()) {
         repaint();
     }
+}
+
+void Gauge::tellValue() {
+    QAccessibleValueChangeEvent changed(this, progress_);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void Gauge::paintEvent(QPaintEvent* /*event*/) {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -20,7 +21,6 @@
 #include "message_boxes.h"
 #include "qt_text.h"
 #include "share_columns.h"
-#include "share_field.h"
 #include "window_font.h"
 
 using processing::ShareColumn;
@@ -86,6 +86,10 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     place(Gauge1, design.gauge);
     Gauge1->hide();
     announcer_ = new Announcer(this);
+    typingPause_ = new QTimer(this);
+    typingPause_->setObjectName(QStringLiteral("TypingPause"));
+    typingPause_->setSingleShot(true);
+    connect(typingPause_, &QTimer::timeout, this, [this] { form_.typingPaused(); });
 
     // Panel2 along the top; below it the log fills what Panel1 on the right leaves over.
     auto* below = new QHBoxLayout;
@@ -138,15 +142,6 @@ void QtForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// Tab and Shift+Tab, from any control of the window.
-bool QtForm1::focusNextPrevChild(bool next) {
-    const bool moved = QWidget::focusNextPrevChild(next);
-    if (auto* field = qobject_cast<ShareField*>(focusWidget())) {
-        field->retellSelection();
-    }
-    return moved;
-}
-
 void QtForm1::readDecimalSymbol() {
     form_.setDecimalSymbol(QLocale::system().decimalPoint().toStdString());
 }
@@ -166,6 +161,10 @@ void QtForm1::setGaugeVisible(bool visible) {
 
 void QtForm1::paintGauge(int percent) {
     Gauge1->setProgress(percent);
+}
+
+void QtForm1::tellGaugeValue(int /*percent*/) {
+    Gauge1->tellValue();
 }
 
 void QtForm1::stayResponsive() {
@@ -195,7 +194,6 @@ void QtForm1::setTotalText(ShareColumn column, std::string_view text) {
 }
 
 void QtForm1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {
-    announcer_->drop();
     if (kind == BoxKind::Information) {
         boxes_.information(this, fromUtf8(caption), fromUtf8(text));
     } else {
@@ -203,6 +201,10 @@ void QtForm1::showBox(BoxKind kind, std::string_view caption, std::string_view t
     }
 }
 
-void QtForm1::announce(std::string_view text, Announcement when) {
-    announcer_->announce(fromUtf8(text), when);
+void QtForm1::speak(const accessible_names::Announcement& what, std::string_view text) {
+    announcer_->speak(what, fromUtf8(text));
+}
+
+void QtForm1::startTypingPause(std::chrono::milliseconds pause) {
+    typingPause_->start(pause);  // again, when it runs
 }

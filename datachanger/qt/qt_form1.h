@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ class Gauge;
 class MessageBoxes;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class ShareColumns;
 
 // The window in Qt Widgets: builds the controls of the design, passes clicks and changes to
@@ -26,10 +28,12 @@ class QtForm1 : public QWidget, private FormControls {
     explicit QtForm1(MessageBoxes& boxes, std::filesystem::path folder = ".");
     ~QtForm1() override;
 
+    // How long typing has to pause before a waiting announcement is spoken (shorter in tests).
+    void setTypingPause(std::chrono::milliseconds pause) { form_.setTypingPause(pause); }
+
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
   private:
     void readDecimalSymbol();
@@ -39,6 +43,7 @@ class QtForm1 : public QWidget, private FormControls {
     void appendLog(std::string_view line) override;
     void setGaugeVisible(bool visible) override;
     void paintGauge(int percent) override;
+    void tellGaugeValue(int percent) override;
     void enableButton(processing::Button button) override;
     void stayResponsive() override;
     void closeWindow() override;
@@ -46,7 +51,8 @@ class QtForm1 : public QWidget, private FormControls {
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
-    void announce(std::string_view text, Announcement when) override;
+    void speak(const accessible_names::Announcement& what, std::string_view text) override;
+    void startTypingPause(std::chrono::milliseconds pause) override;
 
     MessageBoxes& boxes_;
     TForm1 form_;
@@ -60,4 +66,5 @@ class QtForm1 : public QWidget, private FormControls {
     Gauge* Gauge1;
     std::unique_ptr<ShareColumns> shareColumns_;
     Announcer* announcer_;
+    QTimer* typingPause_;
 };

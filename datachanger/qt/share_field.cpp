@@ -2,21 +2,20 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFontMetrics>
 
 #include "accessible_face.h"
-
-namespace {
 
 // What assistive technology reads and edits of a share field: its name, description and
 // value, its text by characters, words and lines (QAccessibleTextInterface's own splitting),
 // its caret, its selection, the place of each character, and its text as one run of
 // attributes.
-class AccessibleShareField : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
-                             public QAccessibleEditableTextInterface {
+class ShareField::Accessible : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface {
   public:
-    explicit AccessibleShareField(ShareField* field)
+    explicit Accessible(ShareField* field)
         : QAccessibleWidget(field, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -77,11 +76,11 @@ class AccessibleShareField : public QAccessibleWidget,
         }
         const QFontMetrics metrics(field()->font());
         const int caret = field()->cursorPosition();
-        const int caretX = field()->caretRect().center().x();
+        const int caretX = field()->cursorRect().center().x();
         const int x = offset >= caret
                           ? caretX + metrics.horizontalAdvance(all.mid(caret, offset - caret))
                           : caretX - metrics.horizontalAdvance(all.mid(offset, caret - offset));
-        const QRect line = field()->caretRect();
+        const QRect line = field()->cursorRect();
         const QRect local(x, line.top(), metrics.horizontalAdvance(all.at(offset)), line.height());
         return {field()->mapToGlobal(local.topLeft()), local.size()};
     }
@@ -137,10 +136,23 @@ class AccessibleShareField : public QAccessibleWidget,
     ShareField* field() const { return static_cast<ShareField*>(widget()); }
 };
 
-}  // namespace
-
 ShareField::ShareField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
-    accessible_face::install<ShareField, AccessibleShareField>();
+    accessible_face::install<ShareField, Accessible>();
+}
+
+void ShareField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        // Once the key's handling, which tells the focus after this, is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus()) {
+                    retellSelection();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void ShareField::retellSelection() {

@@ -13,15 +13,17 @@ class ShareField : public QLineEdit {
   public:
     explicit ShareField(const QString& text, QWidget* parent = nullptr);
 
-    // Where the caret is drawn, in the field's coordinates: the one place of the text that Qt
-    // tells, from which the accessible face measures every character's.
-    QRect caretRect() const { return cursorRect(); }
+  protected:
+    // Tab and Shift+Tab select the whole text of the field they come to, and Qt tells that
+    // selection before it tells the focus: Orca speaks it first ("3080 selected"), then the field
+    // with its selection ("Liberal, current share text. 3080 selected."), the value twice. The
+    // field tells its selection again once the focus has been told: Orca passes over a report
+    // that a later one of the same field outdates, and the later one finds the selection it has
+    // just spoken with the field, so the value is heard once.
+    void focusInEvent(QFocusEvent* event) override;
 
-    // Tells assistive technology the field's selection again, as it is. Tab selects the whole
-    // text of the field it comes to, and Qt tells that selection before it tells the focus: Orca
-    // speaks it first ("3080 selected"), then the field with its selection ("Liberal, current
-    // share text. 3080 selected."), the value twice. Told again after the focus, the selection
-    // is heard once: Orca passes over a report that a later one of the same field outdates, and
-    // the later one finds the selection it has just spoken with the field.
+  private:
+    class Accessible;  // its face for assistive technology, which measures from the caret
+
     void retellSelection();
 };

@@ -2,7 +2,6 @@
 
 #include <uiautomationcore.h>
 
-#include <utility>
 
 namespace {
 
@@ -61,35 +60,7 @@ UiaNotificationCalls UiaNotificationCalls::ofSystem() {
 
 Announcer::Announcer(HWND window, UiaNotificationCalls calls) : window_(window), calls_(calls) {}
 
-Announcer::~Announcer() {
-    drop();
-}
-
-void Announcer::announce(std::wstring text, Announcement when) {
-    if (when == Announcement::WhenTypingPauses) {
-        waiting_ = std::move(text);
-        // Again, when it was running: the pause starts at the last change.
-        ::SetTimer(window_, timerId(), kTypingPauseMilliseconds, &Announcer::typingPaused);
-        return;
-    }
-    drop();
-    speak(text, when);
-}
-
-void Announcer::drop() {
-    ::KillTimer(window_, timerId());
-    waiting_.clear();
-}
-
-void CALLBACK Announcer::typingPaused(HWND /*window*/, UINT /*message*/, UINT_PTR timer,
-                                      DWORD /*time*/) {
-    auto* announcer = reinterpret_cast<Announcer*>(timer);
-    const std::wstring text = std::exchange(announcer->waiting_, {});
-    announcer->drop();
-    announcer->speak(text, Announcement::WhenTypingPauses);
-}
-
-void Announcer::speak(const std::wstring& text, Announcement when) const {
+void Announcer::speak(const accessible_names::Announcement& what, const std::wstring& text) const {
     if (calls_.raiseNotificationEvent == nullptr) {
         return;
     }
@@ -97,13 +68,10 @@ void Announcer::speak(const std::wstring& text, Announcement when) const {
     if (FAILED(calls_.hostProviderFromHwnd(window_, &provider)) || provider == nullptr) {
         return;
     }
-    // The end of a pass is a finished action that no later one may hide; of the totals while
-    // typing, only the latest counts.
-    const bool passEnded = when == Announcement::Now;
     const OwnedBstr spoken(text);
-    const OwnedBstr activity(passEnded ? L"datachanger.pass" : L"datachanger.total");
-    calls_.raiseNotificationEvent(provider, passEnded ? kActionCompleted : kOther,
-                                  passEnded ? kImportantMostRecent : kMostRecent, spoken.get(),
-                                  activity.get());
+    const OwnedBstr activity(std::wstring(what.activity.begin(), what.activity.end()));
+    calls_.raiseNotificationEvent(provider, what.endsAnAction ? kActionCompleted : kOther,
+                                  what.endsAnAction ? kImportantMostRecent : kMostRecent,
+                                  spoken.get(), activity.get());
     provider->Release();
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "form_controls.h"
+#include "accessible_names.h"
 
 struct IRawElementProviderSimple;
 
@@ -32,23 +32,12 @@ struct UiaNotificationCalls {
 class Announcer {
   public:
     explicit Announcer(HWND window, UiaNotificationCalls calls = UiaNotificationCalls::ofSystem());
-    ~Announcer();
-    Announcer(const Announcer&) = delete;
-    Announcer& operator=(const Announcer&) = delete;
 
-    void announce(std::wstring text, Announcement when);
-    // Drops an announcement still waiting for typing to pause.
-    void drop();
-
-    // How long typing has to pause for a waiting announcement to be spoken.
-    static constexpr UINT kTypingPauseMilliseconds = 1000;
+    // The end of an action is a finished action that no later notification may hide; anything
+    // else is a state of which only the latest counts. The activity names what it is about.
+    void speak(const accessible_names::Announcement& what, const std::wstring& text) const;
 
   private:
-    static void CALLBACK typingPaused(HWND window, UINT message, UINT_PTR timer, DWORD time);
-    UINT_PTR timerId() const { return reinterpret_cast<UINT_PTR>(this); }
-    void speak(const std::wstring& text, Announcement when) const;
-
     HWND window_;
     UiaNotificationCalls calls_;
-    std::wstring waiting_;
 };

@@ -24,6 +24,8 @@ using processing::ShareColumn;
 namespace {
 
 constexpr int kIconResource = 1;
+// The window's one timer: the pause in typing after which a waiting announcement is spoken.
+constexpr UINT_PTR kTypingPauseTimer = 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExtendedStyle = WS_EX_CONTROLPARENT;
 // A button's caption needs this much beside and above it for the button's edges and its focus
@@ -52,7 +54,8 @@ std::wstring windowText(HWND control) {
 
 }  // namespace
 
-Win32Form1::Win32Form1() : form_(*this, applicationTitle(executablePath())) {
+Win32Form1::Win32Form1(UiaNotificationCalls calls)
+    : form_(*this, applicationTitle(executablePath())) {
     WNDCLASSEXW style{};
     style.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource));
     style.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -63,7 +66,7 @@ Win32Form1::Win32Form1() : form_(*this, applicationTitle(executablePath())) {
            kWindowStyle,
            RECT{design.left, design.top, design.left + design.width, design.top + design.height},
            nullptr, 0);
-    announcer_.emplace(handle());
+    announcer_.emplace(handle(), calls);
     form_.setDecimalSymbol(userDecimalSymbol());
 }
 
@@ -272,6 +275,13 @@ LRESULT Win32Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOLORCHANGE:
             ::InvalidateRect(gauge1_, nullptr, FALSE);
             break;
+        case WM_TIMER:
+            if (wParam == kTypingPauseTimer) {
+                ::KillTimer(handle(), kTypingPauseTimer);
+                form_.typingPaused();
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             if (!form_.mayClose()) {
                 return 0;  // closed when the pass ends
@@ -334,11 +344,15 @@ void Win32Form1::setGaugeVisible(bool visible) {
     ::ShowWindow(gauge1_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Win32Form1::paintGauge(int percent) {
-    // The text is what screen readers and test tools read; the drawing shows the same value.
-    ::SetWindowTextW(gauge1_, toWide(gauge_face::text(percent)).c_str());
+void Win32Form1::paintGauge(int /*percent*/) {
+    // The drawing shows the form's value.
     ::InvalidateRect(gauge1_, nullptr, FALSE);
     ::UpdateWindow(gauge1_);
+}
+
+void Win32Form1::tellGaugeValue(int percent) {
+    // The text is what screen readers read, and its change what they hear.
+    ::SetWindowTextW(gauge1_, toWide(gauge_face::text(percent)).c_str());
 }
 
 void Win32Form1::stayResponsive() {
@@ -374,10 +388,14 @@ void Win32Form1::setTotalText(ShareColumn column, std::string_view text) {
 }
 
 void Win32Form1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {
-    announcer_->drop();
     showMessageBox(handle(), kind, caption, text);
 }
 
-void Win32Form1::announce(std::string_view text, Announcement when) {
-    announcer_->announce(toWide(text), when);
+void Win32Form1::speak(const accessible_names::Announcement& what, std::string_view text) {
+    announcer_->speak(what, toWide(text));
+}
+
+void Win32Form1::startTypingPause(std::chrono::milliseconds pause) {
+    // Again, when it runs: the pause counts from the latest change.
+    ::SetTimer(handle(), kTypingPauseTimer, static_cast<UINT>(pause.count()), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 
 #include "announcer.h"
@@ -18,8 +19,13 @@
 // and changes to TForm1, and shows what it asks for.
 class Win32Form1 final : public NativeWindow, private FormControls {
   public:
-    Win32Form1();
+    // `calls` are UI Automation's, through which screen readers hear the announcements; tests
+    // hand in their own.
+    explicit Win32Form1(UiaNotificationCalls calls = UiaNotificationCalls::ofSystem());
     ~Win32Form1() override;
+
+    // How long typing has to pause before a waiting announcement is spoken (shorter in tests).
+    void setTypingPause(std::chrono::milliseconds pause) { form_.setTypingPause(pause); }
 
   private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -47,8 +53,10 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void closeWindow() override;
     void setGaugeVisible(bool visible) override;
     void paintGauge(int percent) override;
+    void tellGaugeValue(int percent) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
-    void announce(std::string_view text, Announcement when) override;
+    void speak(const accessible_names::Announcement& what, std::string_view text) override;
+    void startTypingPause(std::chrono::milliseconds pause) override;
 
     TForm1 form_;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;

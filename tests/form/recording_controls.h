@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -45,6 +46,7 @@ class RecordingControls final : public FormControls {
         gaugeEvents.emplace_back(visible ? "shown" : "hidden");
     }
     void paintGauge(int percent) override { gaugeEvents.push_back(std::to_string(percent)); }
+    void tellGaugeValue(int percent) override { toldGaugeValues.push_back(percent); }
     void enableButton(processing::Button button) override;
     // What the toolkit handles while a pass keeps the window responsive: here `duringPass`.
     void stayResponsive() override {
@@ -58,9 +60,11 @@ class RecordingControls final : public FormControls {
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
-    void announce(std::string_view text, Announcement when) override {
-        announcements.push_back(
-            (when == Announcement::Now ? "now: " : "when typing pauses: ") + std::string(text));
+    void speak(const accessible_names::Announcement& what, std::string_view text) override {
+        spoken.push_back(std::string(what.activity) + ": " + std::string(text));
+    }
+    void startTypingPause(std::chrono::milliseconds pause) override {
+        typingPauses.push_back(pause);
     }
 
     // The operator typing a whole new text into a field.
@@ -70,7 +74,9 @@ class RecordingControls final : public FormControls {
 
     std::vector<std::string> log;
     std::vector<std::string> gaugeEvents;  // "shown", the values painted, "hidden", in order
-    std::vector<std::string> announcements;  // "now: …" or "when typing pauses: …", in order
+    std::vector<int> toldGaugeValues;
+    std::vector<std::string> spoken;  // "activity: text", in order
+    std::vector<std::chrono::milliseconds> typingPauses;  // each start of the timer
     int responsiveCalls = 0;
     std::function<void()> duringPass;
     bool closed = false;

@@ -101,29 +101,75 @@ TEST_P(FormTest, InvalidFieldIsReportedAndKeepsTheTotal) {
 }
 
 // A screen reader hears what changes away from the focus: the end of Calculate with the total,
-// and a total that typing changes, once the typing pauses; the totals Calculate changes field
-// by field are not told one by one.
+// at once, and a total that typing changes, once the typing pauses; the totals Calculate
+// changes field by field are not told one by one.
 TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
+    using namespace std::chrono_literals;
     controls_.expectBox(BoxKind::Error, "Datachanger", "File not found.");
     form_.Button3Click();  // no new.txt: the box says it all
-    EXPECT_TRUE(controls_.announcements.empty());
+    EXPECT_TRUE(controls_.spoken.empty());
 
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n15\r\n");
     form_.Button3Click();
-    EXPECT_EQ(controls_.announcements,
-              std::vector<std::string>{"now: Shares calculated. Total 10000."});
+    EXPECT_EQ(controls_.spoken,
+              std::vector<std::string>{"datachanger.pass: Shares calculated. Total 10000."});
     EXPECT_EQ(controls_.totals, (std::array<std::string, 2>{"10000", "10000"}));
+    EXPECT_TRUE(controls_.typingPauses.empty());
 
-    controls_.announcements.clear();
+    // Each typed change of a total starts the pause again; only the latest total is told.
+    controls_.spoken.clear();
+    form_.setTypingPause(250ms);
     controls_.type(ShareColumn::New, 0, "3000");  // 2500 before
     controls_.type(ShareColumn::New, 1, "0");     // no change
     controls_.type(ShareColumn::Old, 7, "00");    // the same total
     controls_.type(ShareColumn::Old, 7, "1");
+    EXPECT_EQ(controls_.typingPauses, (std::vector{250ms, 250ms}));
+    EXPECT_TRUE(controls_.spoken.empty());
+    form_.typingPaused();
+    form_.typingPaused();  // a timer that was started twice runs out once; nothing is left
+    EXPECT_EQ(controls_.spoken,
+              std::vector<std::string>{"datachanger.total: Total, current share 10001"});
+
+    // The end of a pass is spoken at once and replaces a total still waiting.
+    controls_.spoken.clear();
+    controls_.type(ShareColumn::New, 0, "2500");
+    form_.Button3Click();
+    form_.typingPaused();
+    EXPECT_EQ(controls_.spoken,
+              std::vector<std::string>{"datachanger.pass: Shares calculated. Total 10000."});
+}
+
+// A box speaks for itself: a total still waiting for the pause is dropped, whether the box is
+// the change's own error report or a pass's.
+TEST_P(FormTest, ABoxDropsATotalStillWaiting) {
+    controls_.type(ShareColumn::New, 0, "7");
     controls_.expectBox(BoxKind::Error, "Datachanger", "'x' is not a valid integer value.");
-    controls_.type(ShareColumn::New, 2, "x");
-    const std::vector<std::string> typed{"when typing pauses: Total, wanted share 10500",
-                                         "when typing pauses: Total, current share 10001"};
-    EXPECT_EQ(controls_.announcements, typed);
+    controls_.type(ShareColumn::New, 1, "x");
+    form_.typingPaused();
+    controls_.type(ShareColumn::New, 1, "0");  // valid again, the same total
+    controls_.type(ShareColumn::New, 0, "8");
+    controls_.expectBox(BoxKind::Error, "Datachanger", "File not found.");
+    form_.Button2Click();
+    form_.typingPaused();
+    EXPECT_TRUE(controls_.spoken.empty());
+    controls_.type(ShareColumn::New, 0, "9");  // and the next change is told as before
+    form_.typingPaused();
+    EXPECT_EQ(controls_.spoken, std::vector<std::string>{"datachanger.total: Total, wanted share 9"});
+}
+
+// The gauge is painted at every percent it shows, and assistive technology hears its value once
+// in each step of ten.
+TEST_P(FormTest, TheGaugeValueIsToldOnceInEachStepOfTen) {
+    std::string lines;
+    for (int line = 0; line < 40; ++line) {
+        lines += "1\r\n";
+    }
+    test_support::writeFile(folder_ / "backup" / "ridings_data.vtq", lines);
+    controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
+    form_.Button1Click();
+    EXPECT_EQ(controls_.gaugeEvents.size(), 42U);  // shown, 2.5% at a time, hidden
+    EXPECT_EQ(controls_.toldGaugeValues,
+              (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
 }
 
 TEST_P(FormTest, GaugeIsShownForLoadAndPaintedOnlyWhenItsShownValueChanges) {

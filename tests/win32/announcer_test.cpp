@@ -1,15 +1,21 @@
 // The notifications a screen reader speaks for the window: raised through UI Automation with the
-// form's text, at once or when typing pauses, and nothing at all where the system lacks them.
-#include <windows.h>
-
+// form's text and each announcement's kind, processing and activity, and nothing at all where
+// the system lacks them; the window's typing pause and boxes, through the form's rules.
 #include <gtest/gtest.h>
 #include <uiautomationcore.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "accessible_names.h"
 #include "announcer.h"
+#include "control_ids.h"
+#include "win32_form1.h"
 
 namespace {
 
@@ -68,16 +74,16 @@ HRESULT WINAPI raiseNotificationEvent(IRawElementProviderSimple* provider, int k
     return S_OK;
 }
 
-// Handles the thread's messages, the timers' among them, for a pause in typing and a half.
-void waitOutATypingPause() {
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(Announcer::kTypingPauseMilliseconds * 3 / 2);
+// Handles the thread's messages, the timers' among them, for the time given.
+void handleMessagesFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < end) {
         MSG message{};
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }
-        ::Sleep(10);
+        ::Sleep(5);
     }
 }
 
@@ -98,36 +104,20 @@ constexpr int kOther = 4;
 constexpr int kImportantMostRecent = 1;
 constexpr int kMostRecent = 3;
 
-TEST_F(AnnouncerTest, RaisesTheNotificationAtOnceOrWhenTypingPauses) {
-    {
-        Announcer announcer(window_, {hostProviderFromHwnd, raiseNotificationEvent});
-        announcer.announce(L"Total, wanted share 9000", Announcement::WhenTypingPauses);
-        announcer.announce(L"Total, wanted share 9500", Announcement::WhenTypingPauses);
-        EXPECT_TRUE(raised.empty());
-        waitOutATypingPause();
-        ASSERT_EQ(raised.size(), 1U);  // the latest only
-        EXPECT_EQ(raised[0].window, window_);
-        EXPECT_EQ(raised[0].text, L"Total, wanted share 9500");
-        EXPECT_EQ(raised[0].kind, kOther);
-        EXPECT_EQ(raised[0].processing, kMostRecent);
-
-        // Spoken at once, the end of a pass drops a total still waiting.
-        announcer.announce(L"Total, wanted share 9600", Announcement::WhenTypingPauses);
-        announcer.announce(L"Shares calculated. Total 10000.", Announcement::Now);
-        ASSERT_EQ(raised.size(), 2U);
-        EXPECT_EQ(raised[1].text, L"Shares calculated. Total 10000.");
-        EXPECT_EQ(raised[1].kind, kActionCompleted);
-        EXPECT_EQ(raised[1].processing, kImportantMostRecent);
-        EXPECT_NE(raised[1].activity, raised[0].activity);
-
-        announcer.announce(L"Total, wanted share 1", Announcement::WhenTypingPauses);
-        announcer.drop();  // as a box does
-        waitOutATypingPause();
-        EXPECT_EQ(raised.size(), 2U);
-        announcer.announce(L"Total, wanted share 2", Announcement::WhenTypingPauses);
-    }  // its timer goes with it
-    waitOutATypingPause();
-    EXPECT_EQ(raised.size(), 2U);
+TEST_F(AnnouncerTest, EachAnnouncementGoesOutAsItsKindProcessingAndActivity) {
+    const Announcer announcer(window_, {hostProviderFromHwnd, raiseNotificationEvent});
+    announcer.speak(accessible_names::kTotalChanged, L"Total, wanted share 9500");
+    announcer.speak(accessible_names::kSharesCalculated, L"Shares calculated. Total 10000.");
+    ASSERT_EQ(raised.size(), 2U);
+    EXPECT_EQ(raised[0].window, window_);
+    EXPECT_EQ(raised[0].text, L"Total, wanted share 9500");
+    EXPECT_EQ(raised[0].kind, kOther);
+    EXPECT_EQ(raised[0].processing, kMostRecent);
+    EXPECT_EQ(raised[0].activity, L"datachanger.total");
+    EXPECT_EQ(raised[1].text, L"Shares calculated. Total 10000.");
+    EXPECT_EQ(raised[1].kind, kActionCompleted);
+    EXPECT_EQ(raised[1].processing, kImportantMostRecent);
+    EXPECT_EQ(raised[1].activity, L"datachanger.pass");
 }
 
 // Before Windows 10 version 1709 (and under Wine 8) uiautomationcore.dll has no notification
@@ -137,12 +127,58 @@ TEST_F(AnnouncerTest, SaysNothingWhereTheSystemLacksTheNotification) {
     EXPECT_EQ(system.hostProviderFromHwnd == nullptr, system.raiseNotificationEvent == nullptr);
     for (const UiaNotificationCalls& calls :
          {UiaNotificationCalls{}, UiaNotificationCalls{hostProviderFromHwnd, nullptr}, system}) {
-        Announcer announcer(window_, calls);
-        announcer.announce(L"Shares calculated. Total 10000.", Announcement::Now);
-        announcer.announce(L"Total, wanted share 9500", Announcement::WhenTypingPauses);
-        waitOutATypingPause();
+        const Announcer announcer(window_, calls);
+        announcer.speak(accessible_names::kSharesCalculated, L"Shares calculated. Total 10000.");
+        announcer.speak(accessible_names::kTotalChanged, L"Total, wanted share 9500");
     }
     EXPECT_TRUE(raised.empty());
+}
+
+BOOL CALLBACK closeIfABox(HWND window, LPARAM timer) {
+    wchar_t kind[16] = {};
+    ::GetClassNameW(window, kind, 16);
+    if (std::wstring(kind) == L"#32770") {
+        ::KillTimer(nullptr, static_cast<UINT_PTR>(timer));
+        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+// Closes the message box of this thread once it shows, as the operator would with Enter.
+void CALLBACK closeTheBox(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+    ::EnumThreadWindows(::GetCurrentThreadId(), &closeIfABox, static_cast<LPARAM>(timer));
+}
+
+// In the window: a total that typing changed is heard once the typing pauses, and a box that
+// comes while it waits (the error report of the next field typed) drops it; the timer that then
+// runs out says nothing.
+TEST_F(AnnouncerTest, TheWindowTellsATypedTotalWhenTypingPausesAndABoxDropsIt) {
+    using namespace std::chrono_literals;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    Win32Form1 form({hostProviderFromHwnd, raiseNotificationEvent});
+    form.setTypingPause(100ms);
+    const HWND panel1 = ::GetDlgItem(form.handle(), control_id::kPanel1);
+    const auto type = [&](int party, const wchar_t* text) {
+        ::SetWindowTextW(
+            ::GetDlgItem(panel1, control_id::shareField(processing::ShareColumn::New, party)),
+            text);
+    };
+
+    type(0, L"9000");
+    type(0, L"9500");
+    EXPECT_TRUE(raised.empty());
+    handleMessagesFor(300ms);
+    ASSERT_EQ(raised.size(), 1U);
+    EXPECT_EQ(raised[0].window, form.handle());
+    EXPECT_EQ(raised[0].text, L"Total, wanted share 9500");
+
+    type(0, L"9600");
+    ::SetTimer(nullptr, 0, 50, &closeTheBox);
+    type(1, L"x");  // "'x' is not a valid integer value.", while 9600 waits
+    handleMessagesFor(300ms);
+    EXPECT_EQ(raised.size(), 1U);
+    ::DestroyWindow(form.handle());
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -57,6 +60,55 @@ QByteArray readBytes(const QString& path) {
 const QByteArray kSource = crlfLines({"/// three parties", "", "Liberal", "1", "Conservative",
                                       "/incumbent", "3", "Independent", "4"});
 
+// Every accessibility event Qt sends while it lives, as a screen reader's bridge receives them
+// (Qt's own accessibility tests listen the same way).
+class HeardEvents {
+  public:
+    HeardEvents() {
+        current = this;
+        QAccessible::installUpdateHandler(&HeardEvents::hear);
+        // As a screen reader turns it on; the offscreen platform has no bridge of its own.
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~HeardEvents() {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+        current = nullptr;
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    // What the notification said, in order: an announcement event (Qt 6.8), or the notification
+    // shown with the text as its name (before).
+    QStringList announcements() const { return announcements_; }
+    // The gauge's values as told, in order.
+    QList<int> gaugeValues() const { return gaugeValues_; }
+
+  private:
+    static void hear(QAccessibleEvent* event) {
+        const QObject* object = event->object();
+        if (current == nullptr || object == nullptr) {
+            return;
+        }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            current->announcements_ << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+        }
+#else
+        if (event->type() == QAccessible::ObjectShow && qobject_cast<const Announcer*>(object)) {
+            current->announcements_ << static_cast<const QWidget*>(object)->accessibleName();
+        }
+#endif
+        if (event->type() == QAccessible::ValueChanged && qobject_cast<const Gauge*>(object)) {
+            current->gaugeValues_ << static_cast<QAccessibleValueChangeEvent*>(event)->value().toInt();
+        }
+    }
+
+    static inline HeardEvents* current = nullptr;
+    QStringList announcements_;
+    QList<int> gaugeValues_;
+};
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -83,7 +135,7 @@ class TForm1Test : public QObject {
     void convertSaveWritesTheRescaledFile();
     void ratioLogUsesTheRegionalDecimalSymbol();
     void realBoxesAreModalAndCaptioned();
-    void gaugeDrawsItsValueAndClampsIt();
+    void gaugeDrawsItsValue();
     void passAnswersTheSystemAndClosesTheWindowAfterIt();
     void controlsHaveTheNamesAScreenReaderSpeaks();
     void shareFieldsAnswerAScreenReadersTextQuestions();
@@ -493,7 +545,7 @@ void TForm1Test::realBoxesAreModalAndCaptioned() {
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-void TForm1Test::gaugeDrawsItsValueAndClampsIt() {
+void TForm1Test::gaugeDrawsItsValue() {
     Gauge gauge;
     gauge.resize(265, 17);
     gauge.setProgress(40);
@@ -515,10 +567,6 @@ void TForm1Test::gaugeDrawsItsValueAndClampsIt() {
     QCOMPARE(inHighContrast.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(inHighContrast.pixelColor(10, 8), QColor(Qt::cyan));
     QCOMPARE(inHighContrast.pixelColor(250, 8), QColor(Qt::black));
-    gauge.setProgress(150);
-    QCOMPARE(gauge.progress(), 100);
-    gauge.setProgress(-5);
-    QCOMPARE(gauge.progress(), 0);
 }
 
 QTEST_MAIN(TForm1Test)
@@ -615,34 +663,43 @@ void TForm1Test::controlsHaveTheNamesAScreenReaderSpeaks() {
 // widest values it draws the same with the caret at either end only where the text fits.
 // With nothing shown and the focus where it is, a screen reader hears that Calculate has put the
 // shares in, with the total, and a total that typing changes, once the typing pauses; a box
-// speaks for itself and drops a total still waiting. The window hands each text to assistive
-// technology as the name of a notification it never shows (an event then tells the screen
-// reader, which the end-to-end test with Orca hears).
+// speaks for itself and drops a total still waiting; the gauge's value is told once in each
+// step of ten. Heard as a screen reader's bridge hears them: the accessibility events Qt sends.
 void TForm1Test::screenReaderHearsCalculateAndEachTypedTotalOnce() {
-    auto* announcer = form_->findChild<Announcer*>();
-    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
-    QCOMPARE(notification->role(), QAccessible::Notification);
-    const auto announced = [&] { return notification->text(QAccessible::Name); };
-    const int pause = Announcer::kTypingPauseMilliseconds;
+    form_->setTypingPause(std::chrono::milliseconds(50));
+    const auto* typingPause = form_->findChild<QTimer*>(QStringLiteral("TypingPause"));
+    QVERIFY(typingPause != nullptr);
+    QList<QByteArray> source{"Liberal", "1", "Conservative", "3"};
+    for (int line = 0; line < 200; ++line) {
+        source << "Independent" << "1";
+    }
+    writeBytes(file("backup/ridings_data.vtq"), crlfLines(source));
+    const HeardEvents heard;
 
-    loadAndCalculate();
-    QCOMPARE(announced(), "Shares calculated. Total 10000.");
+    boxes_.expect(Kind::Information, "File Loaded");
+    click("Button1");
+    const QList<int> told = heard.gaugeValues();
+    QCOMPARE(told.size(), 10);  // 0 is where it stood
+    for (int step = 1; step <= 10; ++step) {
+        QCOMPARE(told[step - 1] / 10, step);
+    }
+    QVERIFY(heard.announcements().isEmpty());
+
+    click("Button3");
+    QCOMPARE(heard.announcements(), QStringList{"Shares calculated. Total 10000."});
 
     type("NLib", "123");
-    QCOMPARE(announced(), "Shares calculated. Total 10000.");  // not while typing
+    QCOMPARE(heard.announcements().size(), 1);  // not while typing
     const QString total = "Total, wanted share " + field("NTot")->text();
-    for (int waited = 0; announced() != total && waited < 3 * pause; waited += 10) {
-        QTest::qWait(10);
-    }
-    QCOMPARE(announced(), total);
+    QTRY_COMPARE(heard.announcements().size(), 2);
+    QCOMPARE(heard.announcements().last(), total);
 
     type("NCon", "7");
     boxes_.expect(Kind::Error, "'7x' is not a valid integer value.");
     QTest::keyClicks(field("NCon"), "x");
-    QTest::qWait(pause + pause / 2);
-    QVERIFY(announced().startsWith("Total, wanted share "));
-    QVERIFY(announced() != "Total, wanted share " + field("NTot")->text());  // dropped
-    QVERIFY(!announcer->isVisible());
+    QTRY_VERIFY(!typingPause->isActive());
+    QCOMPARE(heard.announcements().size(), 2);  // dropped by the box
+    QVERIFY(!form_->findChild<Announcer*>()->isVisible());
 }
 
 // What a screen reader asks of a share field's text, after Calculate: every value is one run of
