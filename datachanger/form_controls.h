@@ -40,6 +40,8 @@ class FormControls {
     // typing, which runs LibChange or NLibChange.
     virtual void setShareText(processing::ShareColumn column, int party, std::string_view text) = 0;
     virtual void setTotalText(processing::ShareColumn column, std::string_view text) = 0;
+    // Whether the share field has the keyboard focus.
+    virtual bool hasFocus(processing::ShareColumn column, int party) = 0;
 
     // A modal box with one OK button; returns once the operator has closed it.
     virtual void showBox(BoxKind kind, std::string_view caption, std::string_view text) = 0;

@@ -80,7 +80,15 @@ template <typename Pass>
 bool TForm1::runPass(Pass&& pass) {
     passRunning_ = true;
     lastLookAtQueue_ = {};  // the first block of the pass looks
-    const bool done = runHandler(std::forward<Pass>(pass));
+    const bool done = runHandler([this, &pass] {
+        try {
+            std::forward<Pass>(pass)();
+        } catch (...) {
+            writeFocusedShare();  // before the error report, as the pass would have
+            throw;
+        }
+        writeFocusedShare();
+    });
     passRunning_ = false;
     for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
         if (std::exchange(totalsToShow_[columnIndex(column)], false)) {
@@ -205,7 +213,25 @@ std::string TForm1::shareText(ShareColumn column, int party) {
 
 void TForm1::setShareText(ShareColumn column, int party, std::string_view text) {
     // Writing the text a field already holds is no change and sets nothing off.
-    if (controls_.shareText(column, party) != text) {
-        controls_.setShareText(column, party, text);
+    if (controls_.shareText(column, party) == text) {
+        return;
+    }
+    // A pass writes the field that has the focus last. Calculate's writes of 26 fields reach a
+    // screen reader as some 90 events at once, which Orca takes for a flood (more than 50
+    // waiting); and the focused field's change of selection, which its write makes, is an event
+    // Orca puts first in a flood: it then throws away every waiting event not of the focused
+    // field, the end of Calculate's announcement among them. Written last, the field's events
+    // reach Orca when only the totals and the announcement wait behind them.
+    if (passRunning_ && controls_.hasFocus(column, party)) {
+        focusedShareWrite_ = ShareWrite{column, party, std::string(text)};
+        return;
+    }
+    controls_.setShareText(column, party, text);
+}
+
+void TForm1::writeFocusedShare() {
+    if (focusedShareWrite_) {
+        const ShareWrite write = *std::exchange(focusedShareWrite_, std::nullopt);
+        controls_.setShareText(write.column, write.party, write.text);
     }
 }

@@ -92,6 +92,14 @@ class TForm1 : private processing::WindowOperations {
         std::string text;
     };
     std::optional<WaitingAnnouncement> waitingAnnouncement_;
+    // The write of the focused share field, which a pass makes last (see setShareText).
+    struct ShareWrite {
+        processing::ShareColumn column;
+        int party;
+        std::string text;
+    };
+    std::optional<ShareWrite> focusedShareWrite_;
+    void writeFocusedShare();
     std::array<bool, 2> totalsToShow_{};  // summed while a pass ran, shown when it ends
     // The totals as last summed, old column first.
     std::array<std::string, 2> totals_{std::string(form_design::kFieldStartText),

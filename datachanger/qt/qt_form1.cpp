@@ -193,6 +193,10 @@ void QtForm1::setTotalText(ShareColumn column, std::string_view text) {
     shareColumns_->total(column)->setText(fromUtf8(text));
 }
 
+bool QtForm1::hasFocus(ShareColumn column, int party) {
+    return shareColumns_->field(column, party)->hasFocus();
+}
+
 void QtForm1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {
     if (kind == BoxKind::Information) {
         boxes_.information(this, fromUtf8(caption), fromUtf8(text));

@@ -387,6 +387,10 @@ void Win32Form1::setTotalText(ShareColumn column, std::string_view text) {
     ::SetDlgItemTextW(panel1_->handle(), control_id::totalField(column), toWide(text).c_str());
 }
 
+bool Win32Form1::hasFocus(ShareColumn column, int party) {
+    return ::GetFocus() == field(column, party);
+}
+
 void Win32Form1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {
     showMessageBox(handle(), kind, caption, text);
 }

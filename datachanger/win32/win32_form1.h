@@ -48,6 +48,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
+    bool hasFocus(processing::ShareColumn column, int party) override;
     void enableButton(processing::Button button) override;
     void stayResponsive() override;
     void closeWindow() override;

@@ -78,7 +78,7 @@ class OrcaTest(DataFolder, unittest.TestCase):
 
         # Back up from the wanted total to the Liberal wanted share: a letter typed there is an
         # error, read from its box.
-        for _ in range(13):
+        for _ in desktop.PARTIES:
             self.press("shift+Tab")
         self.orca.wait_for(lambda text: text.startswith("Liberal, wanted share "))
         self.press("x", box_text("'x' is not a valid integer value."))
@@ -87,7 +87,22 @@ class OrcaTest(DataFolder, unittest.TestCase):
         self.press("ctrl+a")
         self.program.x.run("xdotool", "type", "--delay", "50", "--", "3500")
         self.orca.wait_for(announcement(f"Total, wanted share {sum(shares) - shares[0] + 3500}."))
+        # The end of Calculate is heard from a share field too, whose text Tab selected and
+        # Calculate writes over.
+        self.press("shift+Tab", lambda text: text.startswith("Total, current share "))
+        self.press("Tab", "3500 selected.")
+        self.press("alt+c", announcement(f"Shares calculated. Total {sum(shares)}."))
         self.press("alt+s", box_text("Done."))
+
+
+    def test_the_end_of_calculate_is_heard_from_a_share_field(self):
+        # Tab selects the field's text; Load's box gives the focus back to it; the first
+        # Calculate writes all 26 fields, this one last.
+        self.press("Tab", "0 selected.")
+        self.press("alt+l", box_text("File Loaded"))
+        self.press("Return", lambda text: text.startswith("Liberal, current share "))
+        shares = oracle.shares(oracle.compact(self.source()))
+        self.press("alt+c", announcement(f"Shares calculated. Total {sum(shares)}."))
 
 
 def main():

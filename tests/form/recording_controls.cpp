@@ -45,6 +45,7 @@ void RecordingControls::setShareText(ShareColumn column, int party, std::string_
         return;
     }
     field = text;
+    writes.emplace_back(column, party);
     if (form_ != nullptr) {
         column == ShareColumn::Old ? form_->LibChange() : form_->NLibChange();
     }

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "form_controls.h"
@@ -59,6 +61,9 @@ class RecordingControls final : public FormControls {
     std::string shareText(processing::ShareColumn column, int party) override;
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
+    bool hasFocus(processing::ShareColumn column, int party) override {
+        return focus == std::pair{column, party};
+    }
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
     void speak(const accessible_names::Announcement& what, std::string_view text) override {
         spoken.push_back(std::string(what.activity) + ": " + std::string(text));
@@ -84,6 +89,8 @@ class RecordingControls final : public FormControls {
     bool convertSaveEnabled = false;
     std::array<std::array<std::string, processing::kPartyCount>, 2> shares;
     std::array<std::string, 2> totals{"0", "0"};
+    std::optional<std::pair<processing::ShareColumn, int>> focus;  // the focused share field
+    std::vector<std::pair<processing::ShareColumn, int>> writes;   // each field written, in order
 
   private:
     Changes changes_;

@@ -139,6 +139,23 @@ TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
               std::vector<std::string>{"datachanger.pass: Shares calculated. Total 10000."});
 }
 
+// Calculate writes the field that has the focus last, so that a screen reader gets its change of
+// selection after the other fields' changes, where it throws nothing away (see setShareText);
+// what the fields and totals show at the end is the same.
+TEST_P(FormTest, CalculateWritesTheFocusedFieldLast) {
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n15\r\n");
+    controls_.focus = std::pair{ShareColumn::Old, 0};
+    form_.Button3Click();
+    ASSERT_FALSE(controls_.writes.empty());
+    EXPECT_EQ(controls_.writes.back(), std::pair(ShareColumn::Old, 0));
+    EXPECT_EQ(controls_.writes.front(), std::pair(ShareColumn::Old, 4));
+    EXPECT_EQ(controls_.shares[0][0], "2500");
+    EXPECT_EQ(controls_.shares[1][0], "2500");
+    EXPECT_EQ(controls_.totals, (std::array<std::string, 2>{"10000", "10000"}));
+    EXPECT_EQ(controls_.spoken,
+              std::vector<std::string>{"datachanger.pass: Shares calculated. Total 10000."});
+}
+
 // A box speaks for itself: a total still waiting for the pause is dropped, whether the box is
 // the change's own error report or a pass's.
 TEST_P(FormTest, ABoxDropsATotalStillWaiting) {
