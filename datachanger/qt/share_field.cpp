@@ -12,11 +12,10 @@
 // its caret, its selection, the place of each character, and its text as one run of
 // attributes.
 class ShareField::Accessible : public QAccessibleWidget,
-                              public QAccessibleTextInterface,
-                              public QAccessibleEditableTextInterface {
+                               public QAccessibleTextInterface,
+                               public QAccessibleEditableTextInterface {
   public:
-    explicit Accessible(ShareField* field)
-        : QAccessibleWidget(field, QAccessible::EditableText) {}
+    explicit Accessible(ShareField* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) {

@@ -2,7 +2,6 @@
 
 #include <uiautomationcore.h>
 
-
 namespace {
 
 // UI Automation's NotificationKind and NotificationProcessing, as Windows 10 version 1709 set

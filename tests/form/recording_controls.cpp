@@ -53,7 +53,6 @@ void RecordingControls::setShareText(ShareColumn column, int party, std::string_
 
 void RecordingControls::setTotalText(ShareColumn column, std::string_view text) {
     totals[index(column)] = text;
-
 }
 
 void RecordingControls::showBox(BoxKind kind, std::string_view caption, std::string_view text) {

@@ -80,7 +80,7 @@ class RecordingControls final : public FormControls {
     std::vector<std::string> log;
     std::vector<std::string> gaugeEvents;  // "shown", the values painted, "hidden", in order
     std::vector<int> toldGaugeValues;
-    std::vector<std::string> spoken;  // "activity: text", in order
+    std::vector<std::string> spoken;                      // "activity: text", in order
     std::vector<std::chrono::milliseconds> typingPauses;  // each start of the timer
     int responsiveCalls = 0;
     std::function<void()> duringPass;

@@ -171,7 +171,8 @@ TEST_P(FormTest, ABoxDropsATotalStillWaiting) {
     EXPECT_TRUE(controls_.spoken.empty());
     controls_.type(ShareColumn::New, 0, "9");  // and the next change is told as before
     form_.typingPaused();
-    EXPECT_EQ(controls_.spoken, std::vector<std::string>{"datachanger.total: Total, wanted share 9"});
+    EXPECT_EQ(controls_.spoken,
+              std::vector<std::string>{"datachanger.total: Total, wanted share 9"});
 }
 
 // The gauge is painted at every percent it shows, and assistive technology hears its value once

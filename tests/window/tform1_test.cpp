@@ -1,3 +1,6 @@
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -11,9 +14,6 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -100,7 +100,8 @@ class HeardEvents {
         }
 #endif
         if (event->type() == QAccessible::ValueChanged && qobject_cast<const Gauge*>(object)) {
-            current->gaugeValues_ << static_cast<QAccessibleValueChangeEvent*>(event)->value().toInt();
+            current->gaugeValues_
+                << static_cast<QAccessibleValueChangeEvent*>(event)->value().toInt();
         }
     }
 
@@ -671,7 +672,8 @@ void TForm1Test::screenReaderHearsCalculateAndEachTypedTotalOnce() {
     QVERIFY(typingPause != nullptr);
     QList<QByteArray> source{"Liberal", "1", "Conservative", "3"};
     for (int line = 0; line < 200; ++line) {
-        source << "Independent" << "1";
+        source << "Independent"
+               << "1";
     }
     writeBytes(file("backup/ridings_data.vtq"), crlfLines(source));
     const HeardEvents heard;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "open_files.h"
 #include "processing/errors.h"
 #include "processing/passes.h"
-#include "open_files.h"
 #include "test_support.h"
 
 #ifndef _WIN32
