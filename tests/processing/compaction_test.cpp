@@ -50,16 +50,11 @@ TEST_F(Compaction, DropsEmptyAndCommentLinesAndKeepsTheRestByteForByte) {
         "last");
     compactSource(window, folder.path());
     EXPECT_EQ(workingCopy(), crlfLines({"//", "//x", "/marker", "/", "a", " // spaced",
-                                        "Bloc Qu\xE9"
-                                        "b\xE9"
-                                        "cois",
-                                        "42\n", "last"}));
+                                        "Bloc Qu\351b\351cois", "42\n", "last"}));
 }
 
 TEST_F(Compaction, LineEndsOfEveryKindGiveTheSameWorkingCopy) {
-    for (const char* source : {"a\r\nb\r\n", "a\rb\r", "a\r\nb\r", "a\rb",
-                               "a\r\n\r\nb\x1A"
-                               "c\r\n"}) {
+    for (const char* source : {"a\r\nb\r\n", "a\rb\r", "a\r\nb\r", "a\rb", "a\r\n\r\nb\032c\r\n"}) {
         writeSource(source);
         compactSource(window, folder.path());
         EXPECT_EQ(workingCopy(), "a\r\nb\r\n") << source;

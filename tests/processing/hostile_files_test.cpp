@@ -46,7 +46,8 @@ class HostileFiles : public testing::Test {
 };
 
 TEST_F(HostileFiles, OneLineOfAHundredMegabytesWithoutLineEnd) {
-    const std::string line(100'000'000, 'v');
+    std::string line;
+    line.resize(100'000'000, 'v');
     writeSource(line);
     EXPECT_EQ(load(), kNoError);
     EXPECT_EQ(std::filesystem::file_size(folder / "new.txt"), line.size() + 2);
@@ -54,7 +55,9 @@ TEST_F(HostileFiles, OneLineOfAHundredMegabytesWithoutLineEnd) {
 }
 
 TEST_F(HostileFiles, AHundredMegabyteVoteLineIsNamedShortly) {
-    std::string workingCopy = "Liberal\r\n" + std::string(100'000'000, '7') + "x\r\n";
+    std::string workingCopy = "Liberal\r\n";
+    workingCopy.resize(workingCopy.size() + 100'000'000, '7');
+    workingCopy += "x\r\n";
     writeFile(folder / "new.txt", workingCopy);
     workingCopy.clear();
     const std::string message = calculate();

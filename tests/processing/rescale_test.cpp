@@ -92,19 +92,12 @@ TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
 }
 
 TEST_F(Rescale, CopiesEverythingElseLineForLine) {
-    const std::string workingCopy = crlfLines({"10001", "Avalon", "Liberal", "/incumbent", "30",
-                                               "Green", "20", "Liberal", "10", "liberal", "10",
-                                               "Bloc Qu\xE9"
-                                               "b\xE9"
-                                               "cois",
-                                               "8"});
+    const std::string workingCopy =
+        crlfLines({"10001", "Avalon", "Liberal", "/incumbent", "30", "Green", "20", "Liberal", "10",
+                   "liberal", "10", "Bloc Qu\351b\351cois", "8"});
     EXPECT_EQ(rescaled(workingCopy, "100", "200"),
               crlfLines({"10001", "Avalon", "Liberal", "/incumbent", "30", "Green", "20", "Liberal",
-                         "20", "liberal", "10",
-                         "Bloc Qu\xE9"
-                         "b\xE9"
-                         "cois",
-                         "8"}));
+                         "20", "liberal", "10", "Bloc Qu\351b\351cois", "8"}));
 }
 
 TEST_F(Rescale, EveryLineOfTheNewFileEndsWithCrLf) {

@@ -95,11 +95,13 @@ class HeardEvents {
             current->announcements_ << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
         }
 #else
-        if (event->type() == QAccessible::ObjectShow && qobject_cast<const Announcer*>(object)) {
+        if (event->type() == QAccessible::ObjectShow &&
+            qobject_cast<const Announcer*>(object) != nullptr) {
             current->announcements_ << static_cast<const QWidget*>(object)->accessibleName();
         }
 #endif
-        if (event->type() == QAccessible::ValueChanged && qobject_cast<const Gauge*>(object)) {
+        if (event->type() == QAccessible::ValueChanged &&
+            qobject_cast<const Gauge*>(object) != nullptr) {
             current->gaugeValues_
                 << static_cast<QAccessibleValueChangeEvent*>(event)->value().toInt();
         }
@@ -257,7 +259,7 @@ void TForm1Test::laysOutTheDesign() {
 
     // Tab order: the log, down the old column and its total, down the new column, the buttons.
     QStringList order;
-    QWidget* current = widget<QWidget>("Memo1");
+    auto* current = widget<QWidget>("Memo1");
     for (int step = 0; step < 32; ++step) {
         order.append(current->objectName());
         current = current->nextInFocusChain();
@@ -277,7 +279,7 @@ void TForm1Test::laysOutTheDesign() {
 
 void TForm1Test::loadMakesTheWorkingCopyAndEnablesCalculate() {
     writeBytes(file("backup/ridings_data.vtq"), kSource);
-    Gauge* gauge = widget<Gauge>("Gauge1");
+    auto* gauge = widget<Gauge>("Gauge1");
     bool gaugeShownAtBox = true;
     int gaugeAtBox = -1;
     boxes_.expect(Kind::Information, "File Loaded", [&] {
