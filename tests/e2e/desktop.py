@@ -3,11 +3,13 @@
 The program runs with an accessibility bus, and the controls are found where a screen reader
 finds them: by the names it speaks, at the places it reads (atspi_reader.py).
 """
+import codecs
 import ctypes
 import ctypes.util
 import gc
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -17,11 +19,27 @@ import time
 import unittest
 import warnings
 
-OLD_FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
-              "Communist", "Libertarian", "Ind"]
-PARTIES = ["Liberal", "Conservative", "New Democratic", "Bloc Québécois", "Green", "Marijuana",
-           "Christian Heritage", "Marxist-Leninist", "Canadian Action", "Progressive Canadian",
-           "Communist", "Libertarian", "Independent"]
+ROSTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "processing",
+                      "roster.h")
+
+
+def read_roster():
+    """The parties of the program's roster (processing/roster.h), in its order: each one's caption
+    (the key, as Windows-1252 text) and the design name of its old share field."""
+    with open(ROSTER, encoding="ascii") as f:
+        text = f.read()
+    table = text[text.index("kRoster{{"):text.index("}};")]
+    parties = []
+    for entry in re.findall(r"\{(\s*\"[^{}]*)\}", table):
+        joined = re.sub(r'"\s*"', "", entry)  # adjacent literals are one string
+        key, old_field = re.findall(r'"((?:[^"\\]|\\.)*)"', joined)[:2]
+        caption = codecs.decode(key, "unicode_escape").encode("latin-1").decode("cp1252")
+        parties.append((caption, old_field))
+    return parties
+
+
+PARTIES = [caption for caption, _ in read_roster()]
+OLD_FIELDS = [field for _, field in read_roster()]
 ATSPI_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
 DEBIAN_PYTHON = "/usr/bin/python3"  # the one with pyatspi
 
