@@ -695,13 +695,13 @@ void TForm1Test::screenReaderHearsCalculateAndEachTypedTotalOnce() {
     type("NLib", "123");
     QCOMPARE(heard.announcements().size(), 1);  // not while typing
     const QString total = "Total, wanted share " + field("NTot")->text();
-    QTRY_COMPARE(heard.announcements().size(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return heard.announcements().size() == 2; }));
     QCOMPARE(heard.announcements().last(), total);
 
     type("NCon", "7");
     boxes_.expect(Kind::Error, "'7x' is not a valid integer value.");
     QTest::keyClicks(field("NCon"), "x");
-    QTRY_VERIFY(!typingPause->isActive());
+    QVERIFY(QTest::qWaitFor([&] { return !typingPause->isActive(); }));
     QCOMPARE(heard.announcements().size(), 2);  // dropped by the box
     QVERIFY(!form_->findChild<Announcer*>()->isVisible());
 }
