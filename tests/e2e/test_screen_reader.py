@@ -65,12 +65,18 @@ class OrcaTest(DataFolder, unittest.TestCase):
         return heard.group(1) if heard else value
 
     def test_every_share_is_heard_whole_and_every_box_read(self):
+        # Tab selects the first field's text; Load's box gives the focus back to it.
+        self.press("Tab", "0 selected.")
         self.press("alt+l", box_text("File Loaded"))
-        self.press("Return", "Log text.")  # the focus back in the log
+        self.press("Return", lambda text: text.startswith("Liberal, current share "))
         shares = oracle.shares(oracle.compact(self.source()))
         values = [str(share) for share in shares] + [str(sum(shares))]
-        # The end of Calculate is heard where the focus stays, in the log.
-        self.press("alt+c", announcement(f"Shares calculated. Total {sum(shares)}."))
+        # The end of Calculate is heard where the focus stays: in that field, which the first
+        # Calculate writes over with the 25 others; and in the log.
+        calculated = announcement(f"Shares calculated. Total {sum(shares)}.")
+        self.press("alt+c", calculated)
+        self.press("shift+Tab", "Log text.")
+        self.press("alt+c", calculated)
         for column in ("current", "wanted"):
             heard = {caption: self.hear_field(f"{caption}, {column} share")
                      for caption in desktop.PARTIES + ["Total"]}
@@ -87,22 +93,12 @@ class OrcaTest(DataFolder, unittest.TestCase):
         self.press("ctrl+a")
         self.program.x.run("xdotool", "type", "--delay", "50", "--", "3500")
         self.orca.wait_for(announcement(f"Total, wanted share {sum(shares) - shares[0] + 3500}."))
-        # The end of Calculate is heard from a share field too, whose text Tab selected and
-        # Calculate writes over.
+        # And from a wanted share that Tab selected and Calculate writes over: the operator's
+        # common case.
         self.press("shift+Tab", lambda text: text.startswith("Total, current share "))
         self.press("Tab", "3500 selected.")
-        self.press("alt+c", announcement(f"Shares calculated. Total {sum(shares)}."))
+        self.press("alt+c", calculated)
         self.press("alt+s", box_text("Done."))
-
-
-    def test_the_end_of_calculate_is_heard_from_a_share_field(self):
-        # Tab selects the field's text; Load's box gives the focus back to it; the first
-        # Calculate writes all 26 fields, this one last.
-        self.press("Tab", "0 selected.")
-        self.press("alt+l", box_text("File Loaded"))
-        self.press("Return", lambda text: text.startswith("Liberal, current share "))
-        shares = oracle.shares(oracle.compact(self.source()))
-        self.press("alt+c", announcement(f"Shares calculated. Total {sum(shares)}."))
 
 
 def main():
