@@ -32,6 +32,15 @@ GenericMaxChunkLength 100000
 """
 
 
+def decoded(line):
+    """A text as the generic module wrote it: in UTF-8 for a language it has that charset for,
+    in Latin-1 for another (Orca 48 asks for one of those)."""
+    try:
+        return line.decode("utf-8")
+    except UnicodeDecodeError:
+        return line.decode("latin-1")
+
+
 def have_tools():
     return all(os.path.exists(path) for path in ("/usr/bin/orca", "/usr/bin/openbox",
                                                  "/usr/bin/speech-dispatcher"))
@@ -66,8 +75,8 @@ class Orca:
     def utterances(self):
         if not os.path.exists(self.spoken):
             return []
-        with open(self.spoken, encoding="utf-8", errors="replace") as f:
-            return f.read().splitlines()
+        with open(self.spoken, "rb") as f:
+            return [decoded(line) for line in f.read().splitlines()]
 
     def wait_for(self, wanted, timeout=20.0):
         """Waits until Orca speaks `wanted` (a text, or a function of a text that says whether it
