@@ -1,14 +1,14 @@
 """Orca, the screen reader of Linux desktops, listening in a test's X server, with openbox as
-the window manager (without one, the focus is lost when a box closes). What Orca says is heard
-where it leaves for the speech synthesiser: speech-dispatcher hands each text to its generic
-output module, which here appends it to a file, one line a text, instead of running a
-synthesiser; whatever Orca's release, that is what a synthesiser would get to speak.
+the window manager (without one, the focus is lost when a box closes). Orca speaks through
+speech-dispatcher and espeak-ng into libao's null output; what it speaks is read from its debug
+file, one "SPEECH OUTPUT: '...'" line an utterance.
 
 Orca, speech-dispatcher and their settings live in a home folder of their own and the X server's
 runtime folder, which the program started after them shares; close() ends only the processes it
 started.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -17,28 +17,25 @@ import time
 
 import desktop
 
+# SPEECH OUTPUT: 'File Loaded.'{'established': False}
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*\})?\s*$")
+# Orca, with its debug file written line by line: Orca writes it through a buffer it never
+# flushes, so the last things it said would only reach the file once it said more.
+ORCA_WRITING_ITS_LOG_BY_LINES = """
+import builtins, runpy, sys
+log, system_open = sys.argv[1], builtins.open
+def open_log_by_lines(file, mode="r", *args, **kwargs):
+    if file == log:
+        return system_open(file, mode, 1, encoding="utf-8")
+    return system_open(file, mode, *args, **kwargs)
+builtins.open = open_log_by_lines
+sys.argv = ["/usr/bin/orca", "--debug-file=" + log]
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+"""
 SPEECH_SETTINGS = """AudioOutputMethod "libao"
-AddModule "recorder" "sd_generic" "recorder.conf"
-DefaultModule recorder
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
 """
-# Each text whole (no delimiter splits it), in UTF-8, whatever English the screen reader asks for.
-RECORDER_SETTINGS = """GenericExecuteSynth "printf '%s\\\\n' '$DATA' >> {spoken}"
-GenericLanguage "en" "en" "utf-8"
-GenericLanguage "en-us" "en" "utf-8"
-GenericLanguage "en-gb" "en" "utf-8"
-AddVoice "en" "MALE1" "en"
-GenericDelimiters "`"
-GenericMaxChunkLength 100000
-"""
-
-
-def decoded(line):
-    """A text as the generic module wrote it: in UTF-8 for a language it has that charset for,
-    in Latin-1 for another (Orca 48 asks for one of those)."""
-    try:
-        return line.decode("utf-8")
-    except UnicodeDecodeError:
-        return line.decode("latin-1")
 
 
 def have_tools():
@@ -50,21 +47,20 @@ class Orca:
     def __init__(self, x_server):
         self.home = tempfile.mkdtemp(prefix="datachanger-orca-")
         speech = os.path.join(self.home, ".config", "speech-dispatcher")
-        os.makedirs(os.path.join(speech, "modules"))
-        self.spoken = os.path.join(self.home, "spoken.txt")
+        os.makedirs(speech)
         with open(os.path.join(speech, "speechd.conf"), "w", encoding="utf-8") as f:
             f.write(SPEECH_SETTINGS)
-        with open(os.path.join(speech, "modules", "recorder.conf"), "w", encoding="utf-8") as f:
-            f.write(RECORDER_SETTINGS.format(spoken=self.spoken))
         with open(os.path.join(self.home, ".libao"), "w", encoding="utf-8") as f:
-            f.write("default_driver=null\n")  # no sound device: the generic module plays nothing
+            f.write("default_driver=null\n")
         x_server.env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
         self.runtime = x_server.runtime
+        self.debug = os.path.join(self.home, "orca.debug")
         self.heard = 0  # utterances already looked at
         self.window_manager = subprocess.Popen(["openbox"], env=x_server.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Debian's own Python, whatever python3 comes first on the PATH.
-        self.process = subprocess.Popen([desktop.DEBIAN_PYTHON, "/usr/bin/orca"], env=x_server.env,
+        self.process = subprocess.Popen([desktop.DEBIAN_PYTHON, "-c", ORCA_WRITING_ITS_LOG_BY_LINES,
+                                         self.debug], env=x_server.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             self.wait_for("Screen reader on.")
@@ -73,10 +69,10 @@ class Orca:
             raise
 
     def utterances(self):
-        if not os.path.exists(self.spoken):
+        if not os.path.exists(self.debug):
             return []
-        with open(self.spoken, "rb") as f:
-            return [decoded(line) for line in f.read().splitlines()]
+        with open(self.debug, encoding="utf-8", errors="replace") as f:
+            return [match.group(1) for match in map(UTTERANCE.search, f) if match]
 
     def wait_for(self, wanted, timeout=20.0):
         """Waits until Orca speaks `wanted` (a text, or a function of a text that says whether it
