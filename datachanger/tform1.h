@@ -62,6 +62,8 @@ class TForm1 : private processing::WindowOperations {
     void announce(const accessible_names::Announcement& what, std::string text);
     // Every box: it speaks for itself, and drops an announcement still waiting.
     void showBox(BoxKind kind, std::string_view text);
+    // Makes the write of the focused share field that a pass held back.
+    void writeFocusedShare();
     // Sums the column into its total; returns whether the total changed.
     bool updateTotal(processing::ShareColumn column);
 
@@ -99,7 +101,6 @@ class TForm1 : private processing::WindowOperations {
         std::string text;
     };
     std::optional<ShareWrite> focusedShareWrite_;
-    void writeFocusedShare();
     std::array<bool, 2> totalsToShow_{};  // summed while a pass ran, shown when it ends
     // The totals as last summed, old column first.
     std::array<std::string, 2> totals_{std::string(form_design::kFieldStartText),

@@ -4,6 +4,7 @@ The program runs with an accessibility bus, and the controls are found where a s
 finds them: by the names it speaks, at the places it reads (atspi_reader.py).
 """
 import codecs
+import contextlib
 import ctypes
 import ctypes.util
 import gc
@@ -38,8 +39,7 @@ def read_roster():
     return parties
 
 
-PARTIES = [caption for caption, _ in read_roster()]
-OLD_FIELDS = [field for _, field in read_roster()]
+PARTIES, OLD_FIELDS = (list(column) for column in zip(*read_roster()))
 ATSPI_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
 DEBIAN_PYTHON = "/usr/bin/python3"  # the one with pyatspi
 
@@ -346,29 +346,6 @@ class _ClassHint(ctypes.Structure):
     _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]
 
 
-def window_class(display, window):
-    """The window's WM_CLASS: its instance and class names."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_ClassHint)]
-    xlib.XFree.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = xlib.XOpenDisplay(display.encode())
-    if not connection:
-        raise RuntimeError("cannot open display " + display)
-    try:
-        hint = _ClassHint()
-        if not xlib.XGetClassHint(connection, int(window), ctypes.byref(hint)):
-            return None
-        names = tuple(ctypes.string_at(name).decode() for name in (hint.res_name, hint.res_class))
-        for name in (hint.res_name, hint.res_class):
-            xlib.XFree(name)
-        return names
-    finally:
-        xlib.XCloseDisplay(connection)
-
-
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
@@ -380,12 +357,14 @@ class _Event(ctypes.Union):
     _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def send_close_request(display, window):
-    """Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW); with no
-    window manager running, nothing else can."""
+@contextlib.contextmanager
+def _x_connection(display):
+    """Xlib, with the calls used here declared, and a connection to the display."""
     xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_ClassHint)]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
     xlib.XInternAtom.restype = ctypes.c_ulong
     xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
@@ -396,6 +375,27 @@ def send_close_request(display, window):
     if not connection:
         raise RuntimeError("cannot open display " + display)
     try:
+        yield xlib, connection
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def window_class(display, window):
+    """The window's WM_CLASS: its instance and class names."""
+    with _x_connection(display) as (xlib, connection):
+        hint = _ClassHint()
+        if not xlib.XGetClassHint(connection, int(window), ctypes.byref(hint)):
+            return None
+        names = tuple(ctypes.string_at(name).decode() for name in (hint.res_name, hint.res_class))
+        for name in (hint.res_name, hint.res_class):
+            xlib.XFree(name)
+        return names
+
+
+def send_close_request(display, window):
+    """Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW); with no
+    window manager running, nothing else can."""
+    with _x_connection(display) as (xlib, connection):
         event = _Event()
         event.client.type = 33  # ClientMessage
         event.client.window = int(window)
@@ -404,8 +404,6 @@ def send_close_request(display, window):
         event.client.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", False)
         xlib.XSendEvent(connection, int(window), False, 0, ctypes.byref(event))
         xlib.XFlush(connection)
-    finally:
-        xlib.XCloseDisplay(connection)
 
 
 def box_text(copied):
