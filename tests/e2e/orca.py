@@ -1,37 +1,22 @@
 """Orca, the screen reader of Linux desktops, listening in a test's X server, with openbox as
-the window manager (without one, the focus is lost when a box closes). Orca speaks through
-speech-dispatcher and espeak-ng into libao's null output; what it speaks is read from its debug
-file, one "SPEECH OUTPUT: '...'" line an utterance.
+the window manager (without one, the focus is lost when a box closes). What Orca says is heard
+where it leaves for the synthesiser: Orca talks to speech-dispatcher through a relay on SSIP,
+speech-dispatcher's protocol (speech_relay.py), which keeps each text Orca hands over, whatever
+Orca's release; speech-dispatcher speaks them with espeak-ng into libao's null output.
 
 Orca, speech-dispatcher and their settings live in a home folder of their own and the X server's
 runtime folder, which the program started after them shares; close() ends only the processes it
 started.
 """
 import os
-import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 
 import desktop
+from speech_relay import SpeechRelay
 
-# SPEECH OUTPUT: 'File Loaded.'{'established': False}
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*\})?\s*$")
-# Orca, with its debug file written line by line: Orca writes it through a buffer it never
-# flushes, so the last things it said would only reach the file once it said more.
-ORCA_WRITING_ITS_LOG_BY_LINES = """
-import builtins, runpy, sys
-log, system_open = sys.argv[1], builtins.open
-def open_log_by_lines(file, mode="r", *args, **kwargs):
-    if file == log:
-        return system_open(file, mode, 1, encoding="utf-8")
-    return system_open(file, mode, *args, **kwargs)
-builtins.open = open_log_by_lines
-sys.argv = ["/usr/bin/orca", "--debug-file=" + log]
-runpy.run_path("/usr/bin/orca", run_name="__main__")
-"""
 SPEECH_SETTINGS = """AudioOutputMethod "libao"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
@@ -53,26 +38,36 @@ class Orca:
         with open(os.path.join(self.home, ".libao"), "w", encoding="utf-8") as f:
             f.write("default_driver=null\n")
         x_server.env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
-        self.runtime = x_server.runtime
-        self.debug = os.path.join(self.home, "orca.debug")
         self.heard = 0  # utterances already looked at
+        server = os.path.join(self.home, "speechd.sock")
+        self.speech_server = subprocess.Popen(
+            ["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method",
+             "unix_socket", "--socket-path", server,
+             "--pid-file", os.path.join(self.home, "speechd.pid")],
+            env=x_server.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window_manager = subprocess.Popen(["openbox"], env=x_server.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Debian's own Python, whatever python3 comes first on the PATH.
-        self.process = subprocess.Popen([desktop.DEBIAN_PYTHON, "-c", ORCA_WRITING_ITS_LOG_BY_LINES,
-                                         self.debug], env=x_server.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.relay = None
+        self.process = None
         try:
+            deadline = time.monotonic() + 20.0
+            while not os.path.exists(server):
+                if self.speech_server.poll() is not None or time.monotonic() > deadline:
+                    raise RuntimeError("speech-dispatcher did not start")
+                time.sleep(0.05)
+            self.relay = SpeechRelay(os.path.join(self.home, "relay.sock"), server)
+            # Debian's own Python, whatever python3 comes first on the PATH.
+            self.process = subprocess.Popen(
+                [desktop.DEBIAN_PYTHON, "/usr/bin/orca"],
+                env=dict(x_server.env, SPEECHD_ADDRESS=self.relay.address),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.wait_for("Screen reader on.")
         except BaseException:
             self.close()
             raise
 
     def utterances(self):
-        if not os.path.exists(self.debug):
-            return []
-        with open(self.debug, encoding="utf-8", errors="replace") as f:
-            return [match.group(1) for match in map(UTTERANCE.search, f) if match]
+        return self.relay.texts()
 
     def wait_for(self, wanted, timeout=20.0):
         """Waits until Orca speaks `wanted` (a text, or a function of a text that says whether it
@@ -100,13 +95,9 @@ class Orca:
                 count, since = now, time.monotonic()
 
     def close(self):
-        desktop.stop(self.process)
-        desktop.stop(self.window_manager)
-        # speech-dispatcher, which Orca started, runs on by itself: end it by its pid file.
-        pid_file = os.path.join(self.runtime, "speech-dispatcher", "pid", "speech-dispatcher.pid")
-        try:
-            with open(pid_file, encoding="ascii") as f:
-                os.kill(int(f.read().strip()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
+        for process in (self.process, self.window_manager, self.speech_server):
+            if process is not None:
+                desktop.stop(process)
+        if self.relay is not None:
+            self.relay.close()
         shutil.rmtree(self.home, ignore_errors=True)
