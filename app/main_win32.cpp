@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "application_title.h"
@@ -31,6 +32,13 @@ std::vector<std::filesystem::path> commandLineArguments() {
     return arguments;
 }
 
+// Says in the error box why the program cannot start, and gives the status it ends with.
+int refusedStart(const std::exception& error, int status) {
+    showMessageBox(nullptr, BoxKind::Error, applicationTitle(executablePath()), error.what());
+    ::CoUninitialize();
+    return status;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
@@ -44,19 +52,22 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     try {
         enterDataFolder(commandLineArguments());
     } catch (const std::exception& error) {
-        showMessageBox(nullptr, BoxKind::Error, applicationTitle(executablePath()), error.what());
-        ::CoUninitialize();
-        return 2;
+        return refusedStart(error, 2);
     }
 
-    Win32Form1 form;
-    ::ShowWindow(form.handle(), showCommand);
-    ::UpdateWindow(form.handle());
+    std::optional<Win32Form1> form;
+    try {
+        form.emplace();
+    } catch (const std::exception& error) {  // no window to show: no display, say
+        return refusedStart(error, 1);
+    }
+    ::ShowWindow(form->handle(), showCommand);
+    ::UpdateWindow(form->handle());
 
     // Tab, Shift+Tab and the arrow keys move between the controls, as in a dialog box.
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(form.handle(), &message)) {
+        if (!::IsDialogMessageW(form->handle(), &message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "accessible_control.h"
@@ -66,6 +67,11 @@ Win32Form1::Win32Form1(UiaNotificationCalls calls)
            kWindowStyle,
            RECT{design.left, design.top, design.left + design.width, design.top + design.height},
            nullptr, 0);
+    if (handle() == nullptr) {
+        // Nothing to run: a display that refuses windows (GetLastError is then often 0).
+        throw std::runtime_error("Windows could not create the window (error " +
+                                 std::to_string(::GetLastError()) + ").");
+    }
     announcer_.emplace(handle(), calls);
     form_.setDecimalSymbol(userDecimalSymbol());
 }

@@ -21,6 +21,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
   public:
     // `calls` are UI Automation's, through which screen readers hear the announcements; tests
     // hand in their own.
+    // Throws std::runtime_error if Windows makes no window.
     explicit Win32Form1(UiaNotificationCalls calls = UiaNotificationCalls::ofSystem());
     ~Win32Form1() override;
 

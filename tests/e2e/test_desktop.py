@@ -80,17 +80,28 @@ class ScreenReaderTest(DesktopCase):
         program.key("alt+c")
         shares = {}
         deadline = time.monotonic() + 10
-        while shares.get("Total, current share") != "10000" and time.monotonic() < deadline:
+        while not self.calculated(shares) and time.monotonic() < deadline:
             fields = [node for node in desktop.walk(program.accessible_windows())
                       if node["name"].endswith(" share")]
             shares = {node["name"]: node.get("text") for node in fields}
             time.sleep(0.1)
-        self.assertEqual(shares["Total, current share"], "10000")
-        self.assertEqual(shares["Liberal, wanted share"], shares["Liberal, current share"])
+        self.assertTrue(self.calculated(shares),
+                        f"after Calculate one walk did not read every share as written: {shares}")
         for node in fields:
             whole = [0, len(node["text"])]
             self.assertEqual(node["attribute_runs"], [whole] * (len(node["text"]) + 1),
                              node["name"])
+
+    @staticmethod
+    def calculated(shares):
+        """Whether one walk of the tree read both columns as Calculate writes them: each party's
+        two shares alike, the current ones adding up to 10000, and both totals 10000 (a walk that
+        starts while the fields are being written reads some of them before)."""
+        current = [shares.get(f"{party}, current share") for party in desktop.PARTIES]
+        wanted = [shares.get(f"{party}, wanted share") for party in desktop.PARTIES]
+        return (current == wanted and all(share and share.isdigit() for share in current) and
+                sum(map(int, current)) == 10000 and
+                shares.get("Total, current share") == shares.get("Total, wanted share") == "10000")
 
     @staticmethod
     def focused(program, timeout=5.0):

@@ -24,7 +24,7 @@ class WineTest(DataFolder, unittest.TestCase):
     DECIMAL = "."
     DPI = 96
     SCREEN = "1024x768"
-    ENV = {"LC_ALL": "C.UTF-8"}
+    REGIONAL_DECIMAL_SYMBOL = None  # the user's own setting in the regional settings, if any
 
     @classmethod
     def setUpClass(cls):
@@ -32,7 +32,8 @@ class WineTest(DataFolder, unittest.TestCase):
         # up takes about ten seconds.
         cls.x = desktop.XServer(cls.SCREEN)
         cls.addClassCleanup(cls.x.close)
-        cls.prefix = wine_desktop.WinePrefix(cls.x, OPTIONS.reader, dpi=cls.DPI)
+        cls.prefix = wine_desktop.WinePrefix(cls.x, OPTIONS.reader, dpi=cls.DPI,
+                                             decimal_symbol=cls.REGIONAL_DECIMAL_SYMBOL)
         cls.addClassCleanup(cls.prefix.close)
 
     def setUp(self):
@@ -41,7 +42,7 @@ class WineTest(DataFolder, unittest.TestCase):
 
     def start(self):
         program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
-                                           self.prefix, self.x, self.ENV)
+                                           self.prefix, self.x)
         self.addCleanup(program.close)
         return program
 
@@ -83,7 +84,7 @@ class WineDesktopTest(Scenarios, WineTest):
         elsewhere = os.path.join(self.folder, "elsewhere")
         os.makedirs(elsewhere)
         program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, elsewhere, self.prefix,
-                                           self.x, self.ENV, [wine_desktop.windows_path(data)])
+                                           self.x, arguments=[wine_desktop.windows_path(data)])
         self.addCleanup(program.close)
         program.click("Button1")
         self.assertEqual(program.close_box(self.TITLE), "File Loaded")
@@ -93,7 +94,7 @@ class WineDesktopTest(Scenarios, WineTest):
     def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
         missing = wine_desktop.windows_path(os.path.join(self.folder, "nowhere at all"))
         program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder, self.prefix,
-                                           self.x, self.ENV, [missing], shows_window=False)
+                                           self.x, arguments=[missing], shows_window=False)
         self.addCleanup(program.close)
         self.assertEqual(program.close_box(self.TITLE),
                          f'Data Changer cannot open "{missing}": there is no such file or folder.')
@@ -102,8 +103,8 @@ class WineDesktopTest(Scenarios, WineTest):
 
 
 class WineDecimalCommaTest(WineTest):
-    """A region whose decimal symbol is a comma, read when the program starts."""
-    ENV = {"LC_ALL": "de_DE.UTF-8"}
+    """A decimal symbol set to a comma in the regional settings, read when the program starts."""
+    DECIMAL = REGIONAL_DECIMAL_SYMBOL = ","
 
     def test_ratios_are_logged_with_a_comma(self):
         shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)

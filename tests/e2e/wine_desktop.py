@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from check_executable import RT_MANIFEST, PortableExecutable  # noqa: E402
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
-WINE_FONTS = "/usr/share/wine/fonts"
+PREFIX_RECIPE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix")
 
 
 def declares_each_monitors_resolution(executable):
@@ -31,43 +31,33 @@ def declares_each_monitors_resolution(executable):
 
 
 class WinePrefix:
-    """A new Wine installation set up for tests: no window manager needed, the fonts in place,
-    and the screen's dots per inch as asked."""
+    """A new Wine installation for tests, made by the project's one recipe (tests/wine/prefix) on
+    the X server's display: no window manager needed, the fonts in place, the screen's dots per
+    inch as asked and, if asked, the user's own decimal symbol."""
 
-    def __init__(self, x_server, reader, dpi=96):
+    def __init__(self, x_server, reader, dpi=96, decimal_symbol=None):
         self.folder = tempfile.mkdtemp(prefix="datachanger-wine-")
-        self.env = dict(x_server.env, WINEPREFIX=self.folder, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        # A server that lives as long as the prefix, started before any Wine command: a command
-        # started while the server of the one before is shutting down can fail to connect (a
-        # `reg add` right after `wineboot -i` once did).
+        self.x_env = x_server.env
         try:
-            self.run("wineserver", "-p", wine=False)
-            self.run("wineboot", "-i")
-            # Unmanaged windows: without a window manager, a managed window's close waits for
-            # one, and boxes ignore keys until clicked.
-            self.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N",
-                     "/f")
-            self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
-                     "REG_DWORD", "/d", str(dpi), "/f")
-            # The resolution takes effect in a new session, as on Windows: since Wine 10 each
-            # display's resolution is set once, when the desktop process that wineboot started
-            # sets the displays up, and kept while the server lives. So the server ends here, with
-            # that process, and the next is started only once it has gone.
-            self.run("wineserver", "-k", wine=False)
-            self.run("wineserver", "-w", wine=False)
-            self.run("wineserver", "-p", wine=False)
-            fonts = os.path.join(self.folder, "drive_c", "windows", "Fonts")
-            os.makedirs(fonts, exist_ok=True)
-            for name in os.listdir(WINE_FONTS):
-                shutil.copy(os.path.join(WINE_FONTS, name), fonts)
+            self.recipe("create", "--dpi", str(dpi),
+                        *(["--decimal-symbol", decimal_symbol] if decimal_symbol else []))
+            settings = self.recipe("environment").splitlines()
+            self.env = dict(x_server.env, **dict(line.split("=", 1) for line in settings))
             found = self.monitor_dpi(reader)
             if found != dpi:
                 raise RuntimeError(f"the Wine prefix's monitor reports {found} dots per inch, "
                                    f"where {dpi} was asked for")
         except BaseException:
-            self.close()  # the server started above, and the folder
+            self.close()  # the server the recipe started, and the folder
             raise
+
+    def recipe(self, command, *args):
+        """What the recipe prints. It gives Wine's services no pipes of ours to hold open."""
+        done = subprocess.run([PREFIX_RECIPE, command, self.folder, *args], env=self.x_env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=180)
+        if done.returncode != 0:
+            raise RuntimeError(f"tests/wine/prefix {command} failed: " + done.stderr.decode())
+        return done.stdout.decode()
 
     def monitor_dpi(self, reader):
         """The resolution of the monitor the program's window opens on, as the program's own
@@ -79,16 +69,8 @@ class WinePrefix:
             answer.seek(0)
             return int(answer.read())
 
-    def run(self, *args, wine=True):
-        # No pipes: Wine's services, started by whichever Wine process comes first, would
-        # inherit them and keep them open.
-        command = [WINE, *args] if wine else list(args)
-        subprocess.run(command, env=self.env, check=True, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, check=False, capture_output=True)
-        shutil.rmtree(self.folder, ignore_errors=True)
+        self.recipe("remove")
 
 
 def windows_path(path):
@@ -121,7 +103,7 @@ class WineProgram:
 
     # -- reading the screen ------------------------------------------------------------------
     def windows(self, attempts=3):
-        # The answer comes through a file, not a pipe, for the reason given in WinePrefix.run.
+        # The answer comes through a file, not a pipe, for the reason given in WinePrefix.recipe.
         # A reader that Wine failed to start is started again.
         for attempt in range(attempts):
             with tempfile.TemporaryFile() as answer:

@@ -4,7 +4,8 @@ the independent reading of the format in oracle.py. Every build that passes writ
 as every other.
 
     python3 test_passes_against_oracle.py --driver build/bench/bench_passes \
-        [--small-blocks-driver build/bench/bench_passes_small_blocks] [--emulator qemu-i386]
+        [--small-blocks-driver build/bench/bench_passes_small_blocks] \
+        [--emulator qemu-i386 [ARGUMENT...]]
 
 The small-blocks driver is the same core reading and writing in blocks of 4099 bytes: on the
 same files it meets a thousand times more block edges.
@@ -12,7 +13,6 @@ same files it meets a thousand times more block edges.
 import argparse
 import os
 import random
-import shlex
 import shutil
 import subprocess
 import sys
@@ -143,12 +143,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
     parser.add_argument("--small-blocks-driver")
-    parser.add_argument("--emulator", default="")
+    parser.add_argument("--emulator", nargs="*", default=[])
     args, rest = parser.parse_known_args()
     OPTIONS.drivers = {"real blocks": os.path.abspath(args.driver)}
     if args.small_blocks_driver:
         OPTIONS.drivers["small blocks"] = os.path.abspath(args.small_blocks_driver)
-    OPTIONS.emulator = shlex.split(args.emulator)
+    OPTIONS.emulator = args.emulator
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1
 

@@ -75,7 +75,12 @@ TEST(ResponsiveWindow, AnswersThroughALongPassAndHandlesAClickAfterIt) {
     int unanswered = 0;
     bool markedHung = false;
     std::thread observer([&] {
+        const auto clicked = std::chrono::steady_clock::now();
         while (calls.reads == 0) {
+            if (std::chrono::steady_clock::now() - clicked > std::chrono::seconds(10)) {
+                ::PostMessageW(window, WM_CLOSE, 0, 0);  // Calculate never started
+                return;
+            }
             ::Sleep(10);
         }
         // A second click on Calculate while the first Calculate runs.
@@ -104,6 +109,7 @@ TEST(ResponsiveWindow, AnswersThroughALongPassAndHandlesAClickAfterIt) {
     }
     observer.join();
     ::SetCurrentDirectoryW(previous);
+    ASSERT_GT(calls.reads, 0) << "the click on Calculate was not handled within 10 s";
 
     EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_GE(answered, 5);
