@@ -23,6 +23,15 @@ DefaultModule espeak-ng
 """
 
 
+def other_orcas():
+    """The processes of other Orcas of this user, on this machine or in a system of its own
+    beneath it (a process namespace shows its processes to the one above): Orca refuses to start
+    while one runs, as it does for a second screen reader in one session."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                           text=True, check=False)
+    return found.stdout.split()
+
+
 def have_tools():
     return all(os.path.exists(path) for path in ("/usr/bin/orca", "/usr/bin/openbox",
                                                  "/usr/bin/speech-dispatcher"))
@@ -30,6 +39,9 @@ def have_tools():
 
 class Orca:
     def __init__(self, x_server):
+        if others := other_orcas():
+            raise RuntimeError(f"another Orca of this user runs (process {', '.join(others)}), "
+                               "and Orca starts only one")
         self.home = tempfile.mkdtemp(prefix="datachanger-orca-")
         speech = os.path.join(self.home, ".config", "speech-dispatcher")
         os.makedirs(speech)
@@ -49,6 +61,7 @@ class Orca:
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.relay = None
         self.process = None
+        self.output = tempfile.TemporaryFile()
         try:
             deadline = time.monotonic() + 20.0
             while not os.path.exists(server):
@@ -60,7 +73,7 @@ class Orca:
             self.process = subprocess.Popen(
                 [desktop.DEBIAN_PYTHON, "/usr/bin/orca"],
                 env=dict(x_server.env, SPEECHD_ADDRESS=self.relay.address),
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                stdout=self.output, stderr=subprocess.STDOUT)
             self.wait_for("Screen reader on.")
         except BaseException:
             self.close()
@@ -80,6 +93,11 @@ class Orca:
                 if matches(text):
                     self.heard += index + 1
                     return spoken[:index + 1]
+            if self.process.poll() is not None:
+                self.output.seek(0)
+                raise RuntimeError(f"Orca ended with exit code {self.process.returncode} before "
+                                   f"it said {wanted!r}; it said {spoken!r} and printed "
+                                   f"{self.output.read().decode(errors='replace')!r}")
             if time.monotonic() > deadline:
                 raise TimeoutError(f"Orca did not say {wanted!r}; it said {spoken!r}")
             time.sleep(0.1)
@@ -100,4 +118,5 @@ class Orca:
                 desktop.stop(process)
         if self.relay is not None:
             self.relay.close()
+        self.output.close()
         shutil.rmtree(self.home, ignore_errors=True)
