@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "application_title.h"
+#include "command_line.h"
 #include "data_folder.h"
 #include "message_boxes.h"
 #include "qt_form1.h"
@@ -28,6 +29,17 @@ QIcon programIcon() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer on standard output, before Qt looks for a display.
+    switch (requestOf(std::vector<std::filesystem::path>(argv + 1, argv + argc))) {
+        case CommandLineRequest::ShowHelp:
+            std::cout << helpText();
+            return 0;
+        case CommandLineRequest::ShowVersion:
+            std::cout << versionText();
+            return 0;
+        case CommandLineRequest::Run:
+            break;
+    }
     QApplication application(argc, argv);  // takes Qt's own options out of argv
     // The window's class (WM_CLASS) and, on Wayland, its application id: what the desktop entry
     // names, whatever the file the program was started as.
@@ -39,7 +51,7 @@ int main(int argc, char* argv[]) {
     // The paths as the system handed them over: bytes, whatever their encoding.
     const std::vector<std::filesystem::path> arguments(argv + 1, argv + argc);
     try {
-        enterDataFolder(arguments);
+        enterDataFolder(pathsOf(arguments));
     } catch (const std::exception& error) {
         const std::string title =
             applicationTitle(QCoreApplication::applicationFilePath().toStdU16String());

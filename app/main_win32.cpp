@@ -7,9 +7,12 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "application_title.h"
+#include "command_line.h"
 #include "data_folder.h"
 #include "executable_path.h"
 #include "message_box.h"
@@ -33,33 +36,52 @@ std::vector<std::filesystem::path> commandLineArguments() {
 }
 
 // Says in the error box why the program cannot start, and gives the status it ends with.
-int refusedStart(const std::exception& error, int status) {
-    showMessageBox(nullptr, BoxKind::Error, applicationTitle(executablePath()), error.what());
+int refusedStart(const std::string& title, const std::exception& error, int status) {
+    showMessageBox(nullptr, BoxKind::Error, title, error.what());
     ::CoUninitialize();
     return status;
+}
+
+// Shows a text written for standard output in a box: its lines without the last line end.
+void showAnswer(const std::string& title, const std::string& text) {
+    showMessageBox(nullptr, BoxKind::Information, title,
+                   std::string_view(text).substr(0, text.find_last_not_of('\n') + 1));
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
-    // COM on the window's thread: the controls' accessible objects are handed to screen readers
-    // in other processes through it.
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
 
+    // A program without a console answers /?, --help and --version in a box.
+    const std::vector<std::filesystem::path> words = commandLineArguments();
+    const std::string title = applicationTitle(executablePath());
+    switch (requestOf(words)) {
+        case CommandLineRequest::ShowHelp:
+            showAnswer(title, helpText());
+            return 0;
+        case CommandLineRequest::ShowVersion:
+            showAnswer(title, versionText());
+            return 0;
+        case CommandLineRequest::Run:
+            break;
+    }
+    // COM on the window's thread: the controls' accessible objects are handed to screen readers
+    // in other processes through it.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     try {
-        enterDataFolder(commandLineArguments());
+        enterDataFolder(pathsOf(words));
     } catch (const std::exception& error) {
-        return refusedStart(error, 2);
+        return refusedStart(title, error, 2);
     }
 
     std::optional<Win32Form1> form;
     try {
         form.emplace();
     } catch (const std::exception& error) {  // no window to show: no display, say
-        return refusedStart(error, 1);
+        return refusedStart(title, error, 1);
     }
     ::ShowWindow(form->handle(), showCommand);
     ::UpdateWindow(form->handle());

@@ -74,15 +74,34 @@ class OpenWithTest(DataFolder, unittest.TestCase):
 
     def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
         missing = os.path.join(self.data, "nowhere")
-        program = desktop.Program(shutil.which(self.entry["TryExec"]), self.elsewhere, self.x,
-                                  [missing], shows_window=False)
-        self.addCleanup(program.close)
-        message = f'Data Changer cannot open "{missing}": there is no such file or folder.'
-        self.assertEqual(program.close_box(TITLE), message)
-        self.assertEqual(program.process.wait(timeout=10), 2)
-        self.assertEqual(program.error_output(), f"{TITLE}: {message}\n")
-        self.assertEqual(os.listdir(self.elsewhere), [])
-        self.assertFalse(program.find_windows("^Form1$"))
+        for argument, message in [
+                (missing, f'Data Changer cannot open "{missing}": there is no such file or '
+                          'folder.'),
+                ("--frobnicate", 'Data Changer has no option "--frobnicate"; datachanger --help '
+                                 'lists what it takes.')]:
+            with self.subTest(argument=argument):
+                program = desktop.Program(shutil.which(self.entry["TryExec"]), self.elsewhere,
+                                          self.x, [argument], shows_window=False)
+                self.addCleanup(program.close)
+                self.assertEqual(program.close_box(TITLE), message)
+                self.assertEqual(program.process.wait(timeout=10), 2)
+                self.assertEqual(program.error_output(), f"{TITLE}: {message}\n")
+                self.assertEqual(os.listdir(self.elsewhere), [])
+                self.assertFalse(program.find_windows("^Form1$"))
+
+    def test_help_and_version_answer_on_standard_output_without_a_display(self):
+        no_display = {name: value for name, value in os.environ.items()
+                      if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        for option, first_line in [("--help", "Usage: datachanger [PATH]"),
+                                   ("-h", "Usage: datachanger [PATH]"),
+                                   ("--version", "Data Changer "), ("-v", "Data Changer ")]:
+            with self.subTest(option=option):
+                done = subprocess.run([shutil.which(self.entry["TryExec"]), option],
+                                      cwd=self.elsewhere, env=no_display, capture_output=True,
+                                      text=True, timeout=10, check=False)
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertTrue(done.stdout.startswith(first_line), done.stdout)
+                self.assertEqual(os.listdir(self.elsewhere), [])
 
 
 def main():

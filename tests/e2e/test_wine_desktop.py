@@ -93,13 +93,35 @@ class WineDesktopTest(Scenarios, WineTest):
 
     def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
         missing = wine_desktop.windows_path(os.path.join(self.folder, "nowhere at all"))
-        program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder, self.prefix,
-                                           self.x, arguments=[missing], shows_window=False)
-        self.addCleanup(program.close)
-        self.assertEqual(program.close_box(self.TITLE),
-                         f'Data Changer cannot open "{missing}": there is no such file or folder.')
-        self.assertEqual(program.process.wait(timeout=20), 2)
-        self.assertEqual(os.listdir(self.folder), [])
+        for argument, message in [
+                (missing, f'Data Changer cannot open "{missing}": there is no such file or '
+                          'folder.'),
+                ("--frobnicate", 'Data Changer has no option "--frobnicate"; datachanger --help '
+                                 'lists what it takes.')]:
+            with self.subTest(argument=argument):
+                program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
+                                                   self.prefix, self.x, arguments=[argument],
+                                                   shows_window=False)
+                self.addCleanup(program.close)
+                self.assertEqual(program.close_box(self.TITLE), message)
+                self.assertEqual(program.process.wait(timeout=20), 2)
+                self.assertEqual(os.listdir(self.folder), [])
+
+    def test_help_and_version_are_shown_in_a_box(self):
+        # A program without a console: what --help and --version print elsewhere, in a box.
+        for option, first_line in [("/?", "Usage: datachanger [PATH]"),
+                                   ("--help", "Usage: datachanger [PATH]"),
+                                   ("--version", "Data Changer ")]:
+            with self.subTest(option=option):
+                program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
+                                                   self.prefix, self.x, arguments=[option],
+                                                   shows_window=False)
+                self.addCleanup(program.close)
+                text = program.close_box(self.TITLE)
+                self.assertTrue(text.startswith(first_line), text)
+                self.assertFalse(program.last_box_had_icon)
+                self.assertEqual(program.process.wait(timeout=20), 0)
+                self.assertEqual(os.listdir(self.folder), [])
 
 
 class WineDecimalCommaTest(WineTest):

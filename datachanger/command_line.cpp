@@ -1,0 +1,107 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "data_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether the word is the ASCII text given, compared as the system spells words.
+bool is(const fs::path& word, std::string_view ascii) {
+    return std::ranges::equal(word.native(), ascii);
+}
+
+bool isEndOfOptions(const fs::path& word) {
+    return is(word, "--");
+}
+
+// A word that starts with "-", other than "-" alone (a name some programs give standard input,
+// a path here like any other).
+bool isOption(const fs::path& word) {
+    const auto& text = word.native();
+    return text.size() > 1 && text.front() == '-';
+}
+
+bool asksForHelp(const fs::path& word) {
+#ifdef _WIN32
+    if (is(word, "/?")) {
+        return true;
+    }
+#endif
+    return is(word, "--help") || is(word, "-h");
+}
+
+bool asksForVersion(const fs::path& word) {
+    return is(word, "--version") || is(word, "-v");
+}
+
+// The words up to "--", where options end.
+std::span<const fs::path> optionWords(std::span<const fs::path> words) {
+    return words.first(
+        static_cast<std::size_t>(std::ranges::find_if(words, isEndOfOptions) - words.begin()));
+}
+
+}  // namespace
+
+CommandLineRequest requestOf(std::span<const fs::path> words) {
+    const std::span<const fs::path> options = optionWords(words);
+    if (std::ranges::any_of(options, asksForHelp)) {
+        return CommandLineRequest::ShowHelp;
+    }
+    if (std::ranges::any_of(options, asksForVersion)) {
+        return CommandLineRequest::ShowVersion;
+    }
+    return CommandLineRequest::Run;
+}
+
+std::vector<fs::path> pathsOf(std::span<const fs::path> words) {
+    const std::span<const fs::path> options = optionWords(words);
+    if (const auto unknown = std::ranges::find_if(options, isOption); unknown != options.end()) {
+        const std::u8string text = unknown->u8string();
+        throw StartupError("Data Changer has no option \"" + std::string(text.begin(), text.end()) +
+                           "\"; datachanger --help lists what it takes.");
+    }
+    std::vector<fs::path> paths(options.begin(), options.end());
+    if (options.size() < words.size()) {
+        paths.insert(paths.end(), words.begin() + static_cast<std::ptrdiff_t>(options.size()) + 1,
+                     words.end());
+    }
+    return paths;
+}
+
+std::string helpText() {
+#ifdef _WIN32
+    constexpr std::string_view kBackup = "backup\\";
+    constexpr std::string_view kHelpNames = "/?, -h, --help";
+#else
+    constexpr std::string_view kBackup = "backup/";
+    constexpr std::string_view kHelpNames = "-h, --help";
+#endif
+    // One line an option: its names, then what it does, in a column of its own.
+    const auto option = [](std::string_view names, std::string_view does) {
+        std::string line = "  ";
+        line += names;
+        line.append(16 - names.size(), ' ');
+        line += does;
+        return line + '\n';
+    };
+    return "Usage: datachanger [PATH]\n"
+           "Rescales the party vote counts of an electoral-district data file.\n"
+           "\n"
+           "PATH is the data to work on: a data folder (the folder that holds " +
+           std::string(kBackup) +
+           "),\n"
+           "its backup folder, or a .vtq data file in either. The program works in that folder;\n"
+           "without PATH, in the folder it is started in.\n"
+           "\n"
+           "Options:\n" +
+           option(kHelpNames, "show this help and end") +
+           option("-v, --version", "show the version and end");
+}
+
+std::string versionText() {
+    return "Data Changer " DATACHANGER_VERSION "\n";
+}

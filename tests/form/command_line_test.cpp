@@ -1,0 +1,85 @@
+// The command line's words: which ask for the help or the version, which are paths, and what an
+// option the program does not have says. The same tests run on Linux and, under Wine, on Windows.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Words = std::vector<fs::path>;
+
+struct Case {
+    Words words;
+    CommandLineRequest request;
+    Words paths;  // for a run
+};
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, AsksForWhatItsWordsSay) {
+    const Case& c = GetParam();
+    EXPECT_EQ(requestOf(c.words), c.request);
+    if (c.request == CommandLineRequest::Run) {
+        EXPECT_EQ(pathsOf(c.words), c.paths);
+    }
+}
+
+const Case kCases[] = {
+    {{}, CommandLineRequest::Run, {}},
+    {{"data"}, CommandLineRequest::Run, {"data"}},
+    {{"--help"}, CommandLineRequest::ShowHelp, {}},
+    {{"-h"}, CommandLineRequest::ShowHelp, {}},
+    {{"--version"}, CommandLineRequest::ShowVersion, {}},
+    {{"-v"}, CommandLineRequest::ShowVersion, {}},
+    // The help wins over the version and over words it does not know.
+    {{"--version", "--help"}, CommandLineRequest::ShowHelp, {}},
+    {{"--frobnicate", "-v"}, CommandLineRequest::ShowVersion, {}},
+    {{"data", "--help"}, CommandLineRequest::ShowHelp, {}},
+    // After "--" every word is a path, whatever it starts with.
+    {{"--", "--help"}, CommandLineRequest::Run, {"--help"}},
+    {{"--", "-v", "data"}, CommandLineRequest::Run, {"-v", "data"}},
+    {{"data", "--", "--"}, CommandLineRequest::Run, {"data", "--"}},
+    // "-" alone is a path like any other (one that data folders seldom have).
+    {{"-"}, CommandLineRequest::Run, {"-"}},
+#ifdef _WIN32
+    {{"/?"}, CommandLineRequest::ShowHelp, {}},
+#else
+    {{"/?"}, CommandLineRequest::Run, {"/?"}},  // a path on Linux
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Words, CommandLine, ::testing::ValuesIn(kCases));
+
+TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
+    // Options are whole words: no other spelling is taken for one.
+    for (const char* option : {"--frobnicate", "-x", "--help=yes", "--HELP", "-help"}) {
+        EXPECT_EQ(requestOf(Words{option}), CommandLineRequest::Run) << option;
+        try {
+            pathsOf(Words{option, "data"});
+            ADD_FAILURE() << option << " was taken";
+        } catch (const StartupError& error) {
+            EXPECT_EQ(error.what(), "Data Changer has no option \"" + std::string(option) +
+                                        "\"; datachanger --help lists what it takes.");
+        }
+    }
+}
+
+TEST(CommandLineOptions, TheHelpNamesTheArgumentAndEveryOptionAndTheVersionTheProgram) {
+    const std::string help = helpText();
+    EXPECT_EQ(help.rfind("Usage: datachanger [PATH]\n", 0), 0U) << help;
+    for (const char* text : {".vtq data file", "-h, --help", "-v, --version"}) {
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(help.back(), '\n');
+    EXPECT_EQ(versionText(), "Data Changer " DATACHANGER_VERSION "\n");
+}
+
+}  // namespace
