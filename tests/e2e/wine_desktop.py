@@ -59,6 +59,15 @@ class WinePrefix:
             raise RuntimeError(f"tests/wine/prefix {command} failed: " + done.stderr.decode())
         return done.stdout.decode()
 
+    def wine(self, *args):
+        """Runs a Wine command in the prefix; returns its exit status and what it printed, which
+        comes through a file for the reason given in recipe()."""
+        with tempfile.TemporaryFile() as output:
+            done = subprocess.run([WINE, *args], env=self.env, stdin=subprocess.DEVNULL,
+                                  stdout=output, stderr=subprocess.STDOUT, timeout=120)
+            output.seek(0)
+            return done.returncode, output.read().decode("utf-8", errors="replace")
+
     def monitor_dpi(self, reader):
         """The resolution of the monitor the program's window opens on, as the program's own
         question (by monitor, not the system's) answers it."""
@@ -79,11 +88,12 @@ def windows_path(path):
 
 
 class WineProgram:
-    """The program started in `folder` in `prefix`; `reader` is window_reader.exe."""
+    """The program started in `folder` in `prefix`; `reader` is window_reader.exe. With
+    `launcher`, `executable` is what starts the program and then ends (`cmd /c start`)."""
 
     def __init__(self, executable, reader, folder, prefix, x_server, env=None, arguments=(),
-                 shows_window=True):
-        self.prefix, self.x, self.reader = prefix, x_server, reader
+                 shows_window=True, launcher=False):
+        self.prefix, self.x, self.reader, self.launcher = prefix, x_server, reader, launcher
         self.env = dict(prefix.env, **(env or {}))
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([WINE, executable, *arguments], cwd=folder, env=self.env,
@@ -121,7 +131,7 @@ class WineProgram:
             found = [w for w in self.windows() if matches(w)]
             if found:
                 return found[0]
-            if self.process.poll() is not None:
+            if not self.launcher and self.process.poll() is not None:
                 self.errors.seek(0)
                 raise RuntimeError(f"the program ended with exit code {self.process.returncode}: "
                                    + self.errors.read().decode())
@@ -184,10 +194,21 @@ class WineProgram:
         return any(w["class"] == "#32770" and w["caption"] == caption for w in self.windows())
 
     def close_window(self):
-        """Closes the main window with Alt+F4 and returns the program's exit code."""
+        """Closes the main window with Alt+F4 and returns the program's exit code (None for a
+        program a launcher started, once its window has gone)."""
         self.click("Memo1")
         self.key("alt+F4")
+        if self.launcher:
+            self.wait_until_gone()
+            return None
         return self.process.wait(timeout=20)
+
+    def wait_until_gone(self, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        while any(w["class"] == "TForm1" for w in self.windows()):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the window did not close")
+            time.sleep(0.1)
 
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)

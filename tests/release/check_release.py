@@ -1,6 +1,7 @@
 """Checks the files of a release in dist/: the names, what each zip holds, that the programs in
 the zips are the builds that the Windows tests checked and ran, that each zip carries the
-notices of the libraries its program contains, and that the packaged Linux program has no RPATH.
+notices of the libraries its program contains, that each installer holds its zip's files and
+declares what it installs, and that the packaged Linux program has no RPATH.
 
     python3 check_release.py dist 1.1.0 build-windows/app/datachanger.exe \
         build-windows64/app/datachanger.exe
@@ -23,10 +24,14 @@ class Release(unittest.TestCase):
     def zip_path(self, architecture):
         return os.path.join(DIST, f"datachanger-{VERSION}-windows-{architecture}.zip")
 
-    def test_dist_holds_the_three_files_and_their_checksums(self):
+    def msi_path(self, architecture):
+        return os.path.join(DIST, f"datachanger-{VERSION}-windows-{architecture}.msi")
+
+    def test_dist_holds_the_five_files_and_their_checksums(self):
         self.assertEqual(sorted(os.listdir(DIST)), sorted([
             "SHA256SUMS", f"datachanger_{VERSION}-1_amd64.deb",
-            f"datachanger-{VERSION}-windows-x86.zip", f"datachanger-{VERSION}-windows-x64.zip"]))
+            f"datachanger-{VERSION}-windows-x86.zip", f"datachanger-{VERSION}-windows-x64.zip",
+            f"datachanger-{VERSION}-windows-x86.msi", f"datachanger-{VERSION}-windows-x64.msi"]))
         with open(os.path.join(DIST, "SHA256SUMS")) as f:
             named = sorted(line.split()[1] for line in f)
         self.assertEqual(named, sorted(n for n in os.listdir(DIST) if n != "SHA256SUMS"))
@@ -77,6 +82,63 @@ class Release(unittest.TestCase):
                 # The licence of winpthreads' pthread.h in full, with its clauses.
                 self.assertIn("Neither the name of Lockless Inc.", notices)
 
+    def test_each_installer_holds_its_zips_files_in_program_files(self):
+        for architecture in BUILDS:
+            with self.subTest(architecture), tempfile.TemporaryDirectory() as folder, \
+                    zipfile.ZipFile(self.zip_path(architecture)) as z:
+                subprocess.run(["msiextract", "-C", folder, self.msi_path(architecture)],
+                               check=True, capture_output=True)
+                # msiextract names ProgramFilesFolder but not ProgramFiles64Folder.
+                installed = next(os.path.join(parent, name) for parent, names, _ in os.walk(folder)
+                                 for name in names if name == "Data Changer")
+                self.assertEqual(sorted(os.listdir(installed)), sorted(z.namelist()))
+                for name in z.namelist():
+                    with open(os.path.join(installed, name), "rb") as f:
+                        self.assertEqual(f.read(), z.read(name), name)
+                directories = msi_table(self.msi_path(architecture), "Directory")
+                program_files = "ProgramFiles64Folder" if architecture == "x64" else \
+                    "ProgramFilesFolder"
+                self.assertIn(("INSTALLDIR", program_files, "Data Changer"), directories)
+
+    def test_each_installer_declares_its_product_shortcut_and_association(self):
+        for architecture in BUILDS:
+            with self.subTest(architecture):
+                msi = self.msi_path(architecture)
+                properties = dict(row[:2] for row in msi_table(msi, "Property"))
+                self.assertEqual({name: properties.get(name) for name in (
+                    "ProductName", "ProductVersion", "Manufacturer", "ALLUSERS",
+                    "ARPPRODUCTICON", "ARPURLINFOABOUT")}, {
+                    "ProductName": "Data Changer", "ProductVersion": VERSION,
+                    "Manufacturer": "Data Changer developers", "ALLUSERS": "1",
+                    "ARPPRODUCTICON": "datachanger.ico",
+                    "ARPURLINFOABOUT": "https://datachanger.example.org/"})
+                self.assertEqual([row[0] for row in msi_table(msi, "Icon")], ["datachanger.ico"])
+                # The shortcut starts the program in the user's Documents, not in Program Files.
+                shortcut, = msi_table(msi, "Shortcut")
+                self.assertEqual((shortcut[1], shortcut[2], shortcut[4], shortcut[8], shortcut[11]),
+                                 ("ProgramMenuFolder", "Data Changer", "[#datachanger.exe]",
+                                  "datachanger.ico", "PersonalFolder"))
+                values = {(row[2], row[3]): row[4] for row in msi_table(msi, "Registry")}
+                classes = "Software\\Classes\\"
+                for key, name, value in [
+                        ("DataChanger.vtq\\shell\\open\\command", "", '"[#datachanger.exe]" "%1"'),
+                        ("DataChanger.vtq\\DefaultIcon", "", "[#datachanger.exe],0"),
+                        (".vtq\\OpenWithProgids", "DataChanger.vtq", ""),
+                        ("Applications\\datachanger.exe\\SupportedTypes", ".vtq", ""),
+                        (".vtq", "", "DataChanger.vtq")]:
+                    self.assertEqual(values.get((classes + key, name)), value, key)
+                # .vtq's own default only where no other program holds it.
+                conditions = {row[0]: row[4] for row in msi_table(msi, "Component")}
+                self.assertEqual(conditions["VtqDefault"],
+                                 'NOT VTQ_DEFAULT OR VTQ_DEFAULT = "DataChanger.vtq"')
+                downgrade, = msi_table(msi, "LaunchCondition")
+                self.assertEqual(downgrade[0], "NOT WIX_DOWNGRADE_DETECTED")
+                self.assertIn("A newer version of Data Changer is already installed", downgrade[1])
+                summary = subprocess.run(["msiinfo", "suminfo", msi], check=True,
+                                         capture_output=True, text=True).stdout
+                self.assertIn(f"Template: {'x64' if architecture == 'x64' else 'Intel'};1033",
+                              summary)
+
     def test_packaged_program_has_no_rpath(self):
         with tempfile.TemporaryDirectory() as folder:
             package = os.path.join(DIST, f"datachanger_{VERSION}-1_amd64.deb")
@@ -85,6 +147,13 @@ class Release(unittest.TestCase):
                                      check=True, capture_output=True, text=True).stdout
         self.assertIn("(NEEDED)", dynamic)
         self.assertNotRegex(dynamic, r"\((RPATH|RUNPATH)\)")
+
+
+def msi_table(msi, table):
+    """The rows of one of an installer's tables, each a tuple of its columns' texts."""
+    exported = subprocess.run(["msiinfo", "export", msi, table], check=True, capture_output=True,
+                              text=True).stdout
+    return [tuple(line.split("\t")) for line in exported.splitlines()[3:]]
 
 
 if __name__ == "__main__":

@@ -1,0 +1,191 @@
+"""The Windows installer under Wine, as an administrator deploys it and a user meets it: a
+silent install into a fresh Wine installation, the Start-menu shortcut and the .vtq association
+found there, a data file opened through the shell, an upgrade, a refused downgrade, and an
+uninstall that leaves nothing of the installer's and everything of the user's.
+
+    python3 test_wine_installer.py --msi dist/datachanger-1.1.0-windows-x64.msi \
+        --reader build-windows64/tests/e2e/window_reader.exe --artifacts build-release/e2e
+
+What only Windows itself can show, these tests cannot: Wine puts a per-machine shortcut in the
+user's Start menu, writes no DisplayIcon for Apps & features, shows no box for a refused
+downgrade in a silent install (the message is checked in the installer's tables), and knows no
+UserChoice, the choice of program a user makes in "Open with".
+"""
+import argparse
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+import wine_desktop  # noqa: E402
+from scenarios import ROOT, DataFolder  # noqa: E402
+
+OPTIONS = argparse.Namespace(msi=None, reader=None, artifacts=None)
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAKE_MSI = os.path.join(HERE, "..", "..", "packaging", "make_msi.py")
+TITLE = "datachanger"
+INSTALLED = r"C:\Program Files\Data Changer\datachanger.exe"
+UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+# Every key the installer writes, but .vtq's (which it shares with other programs).
+KEYS = [r"HKCR\DataChanger.vtq", r"HKCR\Applications\datachanger.exe",
+        r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\datachanger.exe"]
+
+
+def older_installer(msi, folder):
+    """An installer of version 0.1.0 with the same files, made by the same recipe."""
+    files, streams = os.path.join(folder, "files"), os.path.join(folder, "streams")
+    subprocess.run(["msiextract", "-C", files, msi], check=True, capture_output=True)
+    os.makedirs(streams)
+    subprocess.run(["msidump", "-s", "-d", streams, msi], check=True, capture_output=True)
+    installed = next(os.path.join(parent, name) for parent, names, _ in os.walk(files)
+                     for name in names if name == "Data Changer")
+    documents = [f"--document={name}={os.path.join(installed, name)}"
+                 for name in sorted(os.listdir(installed)) if name != "datachanger.exe"]
+    older = os.path.join(folder, "older.msi")
+    subprocess.run([sys.executable, MAKE_MSI, older, "--architecture", "x64", "--version",
+                    "0.1.0", "--program", os.path.join(installed, "datachanger.exe"), "--icon",
+                    os.path.join(streams, "_Streams", "Icon.datachanger.ico"), *documents],
+                   check=True)
+    return older
+
+
+class WineInstallerTest(DataFolder, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = desktop.XServer()
+        cls.addClassCleanup(cls.x.close)
+
+    def setUp(self):
+        self.make_folder()
+        self.prefix = wine_desktop.WinePrefix(self.x, OPTIONS.reader)
+        self.addCleanup(self.prefix.close)
+        self.drive_c = os.path.join(self.prefix.env["WINEPREFIX"], "drive_c")
+
+    def msiexec(self, *args, msi=None):
+        return self.prefix.wine("msiexec", *args,
+                                wine_desktop.windows_path(os.path.abspath(msi or OPTIONS.msi)),
+                                "/qn")[0]
+
+    def value(self, key, name=None):
+        """A registry value's text, or None where the key or the value does not exist."""
+        status, output = self.prefix.wine("reg", "query", key,
+                                          *(["/v", name] if name else ["/ve"]))
+        if status != 0:
+            return None
+        # "    NAME    TYPE    DATA", the data left out where it is empty.
+        for line in output.splitlines():
+            fields = line.split("    ")
+            if len(fields) >= 3 and fields[0] == "" and fields[1] == (name or "(Default)"):
+                return fields[3] if len(fields) > 3 else ""
+        return None
+
+    def exists(self, key):
+        return self.prefix.wine("reg", "query", key)[0] == 0
+
+    def installed_versions(self):
+        _, output = self.prefix.wine("reg", "query", UNINSTALL, "/s")
+        entries = output.split("HKEY_LOCAL_MACHINE")[1:]
+        return [line.split()[-1] for entry in entries if "    Data Changer" in entry
+                for line in entry.splitlines() if line.strip().startswith("DisplayVersion")]
+
+    def shortcuts(self):
+        return glob.glob(os.path.join(glob.escape(self.drive_c), "**", "Data Changer.lnk"),
+                         recursive=True)
+
+    def test_installs_opens_a_data_file_through_the_shell_and_uninstalls_clean(self):
+        self.assertEqual(self.msiexec("/i"), 0)
+        program_files = os.path.join(self.drive_c, "Program Files", "Data Changer")
+        self.assertEqual(sorted(os.listdir(program_files)), [
+            "LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "datachanger.exe"])
+        shortcut, = self.shortcuts()
+        with open(shortcut, "rb") as f:
+            self.assertIn(INSTALLED.encode(), f.read())
+        self.assertEqual(self.installed_versions(), [OPTIONS.version])
+        self.assertEqual(self.value(r"HKCR\.vtq"), "DataChanger.vtq")
+        self.assertEqual(self.value(r"HKCR\DataChanger.vtq\shell\open\command"),
+                         f'"{INSTALLED}" "%1"')
+        self.assertEqual(self.value(r"HKCR\Applications\datachanger.exe\SupportedTypes", ".vtq"),
+                         "")
+
+        # A data file in a folder with spaces, opened as Explorer opens it, from elsewhere.
+        data = os.path.join(self.folder, "My Data")
+        shutil.copytree(os.path.join(ROOT, "demo"), data)
+        elsewhere = os.path.join(self.folder, "elsewhere")
+        os.makedirs(elsewhere)
+        data_file = wine_desktop.windows_path(os.path.join(data, "backup", "ridings_data.vtq"))
+        program = wine_desktop.WineProgram("cmd", OPTIONS.reader, elsewhere, self.prefix, self.x,
+                                           arguments=["/c", "start", "", data_file],
+                                           launcher=True)
+        self.addCleanup(program.close)
+        self.assertTrue(any(INSTALLED.encode() in command for command in wine_commands()))
+        program.click("Button1")
+        self.assertEqual(program.close_box(TITLE), "File Loaded")
+        program.screenshot(os.path.join(OPTIONS.artifacts, "installed-opened-with.png"))
+        self.assertTrue(os.path.isfile(os.path.join(data, "new.txt")))
+        self.assertEqual(os.listdir(elsewhere), [])
+        program.close_window()
+
+        self.assertEqual(self.msiexec("/x"), 0)
+        self.assertFalse(os.path.exists(program_files))
+        self.assertEqual(self.shortcuts(), [])
+        self.assertEqual(self.installed_versions(), [])
+        self.assertEqual([key for key in KEYS + [r"HKCR\.vtq"] if self.exists(key)], [])
+        # Nothing of the user's is gone.
+        self.assertEqual(sorted(os.listdir(data)), ["backup", "new.txt"])
+
+    def test_an_upgrade_replaces_the_older_version_and_a_downgrade_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            older = older_installer(OPTIONS.msi, folder)
+            self.assertEqual(self.msiexec("/i", msi=older), 0)
+            self.assertEqual(self.installed_versions(), ["0.1.0"])
+            self.assertEqual(self.msiexec("/i"), 0)
+            self.assertEqual(self.installed_versions(), [OPTIONS.version])
+            self.assertEqual(len(self.shortcuts()), 1)
+            self.assertNotEqual(self.msiexec("/i", msi=older), 0)
+            self.assertEqual(self.installed_versions(), [OPTIONS.version])
+        self.assertEqual(self.msiexec("/x"), 0)
+        self.assertEqual(self.installed_versions(), [])
+
+    def test_an_association_another_program_holds_stays_its(self):
+        self.prefix.wine("reg", "add", r"HKCR\.vtq", "/ve", "/d", "OtherProgram.vtq", "/f")
+        self.assertEqual(self.msiexec("/i"), 0)
+        self.assertEqual(self.value(r"HKCR\.vtq"), "OtherProgram.vtq")
+        self.assertEqual(self.value(r"HKCR\.vtq\OpenWithProgids", "DataChanger.vtq"), "")
+        self.assertEqual(self.msiexec("/x"), 0)
+        self.assertEqual(self.value(r"HKCR\.vtq"), "OtherProgram.vtq")
+        self.assertIsNone(self.value(r"HKCR\.vtq\OpenWithProgids", "DataChanger.vtq"))
+
+
+def wine_commands():
+    """The command lines of the machine's processes, as Wine shows a Windows program's."""
+    commands = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                commands.append(f.read().replace(b"\0", b" "))
+        except OSError:
+            pass  # a process that has ended meanwhile
+    return commands
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--msi", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--reader", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args, rest = parser.parse_known_args()
+    OPTIONS.msi, OPTIONS.version = os.path.abspath(args.msi), args.version
+    OPTIONS.reader = os.path.abspath(args.reader)
+    OPTIONS.artifacts = os.path.abspath(args.artifacts)
+    return 0 if desktop.run_tests([sys.argv[0]] + rest) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
