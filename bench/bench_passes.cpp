@@ -15,19 +15,18 @@
 #include <sys/resource.h>
 #endif
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <string>
 #include <string_view>
 
 #include "processing/passes.h"
 #include "processing/roster.h"
+#include "processing/text/integer_text.h"
 
 namespace {
 
-// Keeps the share fields and ignores everything else.
+// Ignores everything a pass does to the window.
 class QuietWindow final : public processing::WindowOperations {
   public:
     void clearLog() override {}
@@ -36,22 +35,7 @@ class QuietWindow final : public processing::WindowOperations {
     void hideGauge() override {}
     void setGaugeProgress(int /*percent*/) override {}
     void showMessage(std::string_view /*text*/) override {}
-    void enableButton(processing::Button /*button*/) override {}
     void stayResponsive() override {}
-    std::string shareText(processing::ShareColumn column, int party) override {
-        return shares(column)[party];
-    }
-    void setShareText(processing::ShareColumn column, int party, std::string_view text) override {
-        shares(column)[party] = text;
-    }
-
-  private:
-    using Column = std::array<std::string, processing::kPartyCount>;
-    Column& shares(processing::ShareColumn column) {
-        return column == processing::ShareColumn::Old ? old_ : new_;
-    }
-    Column old_;
-    Column new_;
 };
 
 long peakMemoryKilobytes() {
@@ -78,14 +62,16 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path folder = argv[2];
     QuietWindow window;
     try {
+        processing::PartyShares current{};
+        processing::PartyShares wanted{};
         if (pass == "save") {
-            processing::tallyShares(window, folder);
+            current = wanted = processing::tallyShares(window, folder);
             if (argc == 3) {
-                window.setShareText(processing::ShareColumn::New, 0, "4000");
-                window.setShareText(processing::ShareColumn::New, 1, "2500");
+                wanted[0] = 4000;
+                wanted[1] = 2500;
             }
             for (int party = 0; 3 + party < argc; ++party) {
-                window.setShareText(processing::ShareColumn::New, party, argv[3 + party]);
+                wanted[party] = processing::shareValue(argv[3 + party]);
             }
         }
         const auto start = std::chrono::steady_clock::now();
@@ -94,15 +80,15 @@ int main(int argc, char* argv[]) {
         } else if (pass == "calculate") {
             processing::tallyShares(window, folder);
         } else if (pass == "shares") {
-            processing::tallyShares(window, folder);
+            const processing::PartyShares shares = processing::tallyShares(window, folder);
             for (int party = 0; party < processing::kPartyCount; ++party) {
-                std::printf("%s%s", party > 0 ? " " : "",
-                            window.shareText(processing::ShareColumn::Old, party).c_str());
+                std::printf("%s%d", party > 0 ? " " : "", static_cast<int>(shares[party]));
             }
             std::printf("\n");
             return 0;
         } else if (pass == "save") {
-            processing::rescaleCounts(window, folder, ".");
+            processing::startRescale(window);
+            processing::rescaleCounts(window, folder, current, wanted, ".");
         } else {
             std::fputs("unknown pass\n", stderr);
             return 2;

@@ -8,6 +8,8 @@
 #include "processing/window_operations.h"
 
 enum class BoxKind { Information, Error };
+// The buttons that a pass enables; Load is always available.
+enum class Button { Calculate, ConvertSave };
 
 // What a window toolkit does for TForm1: it holds the controls and moves text and clicks, and
 // knows nothing of the program's rules. All text is UTF-8.
@@ -26,7 +28,7 @@ class FormControls {
     // value).
     virtual void tellGaugeValue(int percent) = 0;
 
-    virtual void enableButton(processing::Button button) = 0;
+    virtual void setButtonEnabled(Button button, bool enabled) = 0;
 
     // Lets the system see, during a pass, that the window is alive (Windows marks a window that
     // has not looked at its queue for five seconds "Not Responding") and repaints it, while
@@ -36,8 +38,8 @@ class FormControls {
     virtual void closeWindow() = 0;
 
     virtual std::string shareText(processing::ShareColumn column, int party) = 0;
-    // Replaces the text of a share field; the toolkit then reports the change as it does for
-    // typing, which runs LibChange or NLibChange.
+    // Replaces the text of a share field as the program writes it: unlike the operator's edits,
+    // which run LibChange or NLibChange, the write reports no change.
     virtual void setShareText(processing::ShareColumn column, int party, std::string_view text) = 0;
     virtual void setTotalText(processing::ShareColumn column, std::string_view text) = 0;
     // Whether the share field has the keyboard focus.

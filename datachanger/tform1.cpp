@@ -1,8 +1,11 @@
 #include "tform1.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "accessible_names.h"
@@ -26,20 +29,38 @@ std::size_t columnIndex(ShareColumn column) {
 TForm1::TForm1(FormControls& controls, std::string title, std::filesystem::path folder)
     : controls_(controls), title_(std::move(title)), folder_(std::move(folder)) {}
 
+void TForm1::FormCreate() {
+    controls_.setButtonEnabled(Button::Calculate, false);
+    controls_.setButtonEnabled(Button::ConvertSave, false);
+}
+
 void TForm1::Button1Click() {
-    runPass([this] { processing::compactSource(*this, folder_); });
+    runPass([this] {
+        processing::compactSource(*this, folder_);
+        controls_.setButtonEnabled(Button::Calculate, true);
+    });
 }
 
 void TForm1::Button3Click() {
+    const bool done = runPass([this] {
+        showShares(processing::tallyShares(*this, folder_));
+        controls_.setButtonEnabled(Button::ConvertSave, true);
+    });
     // Every field and both totals have changed, away from the focus: a screen reader is told.
-    if (runPass([this] { processing::tallyShares(*this, folder_); })) {
+    if (done) {
         announce(accessible_names::kSharesCalculated,
                  accessible_names::sharesCalculated(totals_[columnIndex(ShareColumn::New)]));
     }
 }
 
 void TForm1::Button2Click() {
-    runPass([this] { processing::rescaleCounts(*this, folder_, decimalSeparator_); });
+    runPass([this] {
+        processing::startRescale(*this);
+        processing::PartyShares old{};
+        processing::PartyShares wanted{};
+        readShares(old, wanted);
+        processing::rescaleCounts(*this, folder_, old, wanted, decimalSeparator_);
+    });
 }
 
 void TForm1::LibChange() {
@@ -50,15 +71,81 @@ void TForm1::NLibChange() {
     shareChanged(ShareColumn::New);
 }
 
-// A total that typing changes is heard once the typing pauses; the totals of Calculate's
-// writes are told when it ends.
+// A total that typing changes is heard once the typing pauses.
 void TForm1::shareChanged(ShareColumn column) {
     runHandler([this, column] {
-        if (updateTotal(column) && !passRunning_) {
+        if (showTotal(column, processing::decimalText(columnSum(column)))) {
             announce(accessible_names::kTotalChanged,
                      accessible_names::totalChanged(column, totals_[columnIndex(column)]));
         }
     });
+}
+
+void TForm1::showShares(const processing::PartyShares& shares) {
+    // The field that has the focus is written last. Calculate's writes of 26 fields reach a
+    // screen reader as some 90 events at once, which Orca takes for a flood (more than 50
+    // waiting); and the focused field's change of selection, which its write makes, is an event
+    // Orca puts first in a flood: it then throws away every waiting event not of the focused
+    // field, the end of Calculate's announcement among them. Written last, the field's events
+    // reach Orca when only the totals and the announcement wait behind them.
+    //
+    // Each write is a change of the field, which sets off its column's change handling as the
+    // operator's edits do: a text the operator left in the column that is no integer, and that no
+    // write has replaced yet, is reported at once, and the writes go on. The totals are shown
+    // once, at the end.
+    const auto write = [this, &shares](ShareColumn column, int party) {
+        controls_.setShareText(column, party, processing::decimalText(shares[party]));
+        runHandler([this, column] { columnSum(column); });
+    };
+    std::optional<std::pair<ShareColumn, int>> focused;
+    std::array<bool, 2> changed{};
+    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+        for (int party = 0; party < processing::kPartyCount; ++party) {
+            // Writing the text a field already holds is no change.
+            if (controls_.shareText(column, party) == processing::decimalText(shares[party])) {
+                continue;
+            }
+            changed[columnIndex(column)] = true;
+            if (controls_.hasFocus(column, party)) {
+                focused = {column, party};
+            } else {
+                write(column, party);
+            }
+        }
+    }
+    if (focused) {
+        write(focused->first, focused->second);
+    }
+    std::int64_t sum = 0;
+    for (const std::int32_t share : shares) {
+        sum += share;
+    }
+    // Each total where its column changed.
+    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+        if (changed[columnIndex(column)]) {
+            showTotal(column, processing::decimalText(sum));
+        }
+    }
+}
+
+void TForm1::readShares(processing::PartyShares& old, processing::PartyShares& wanted) {
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        old[party] = processing::shareValue(controls_.shareText(ShareColumn::Old, party));
+        wanted[party] = processing::shareValue(controls_.shareText(ShareColumn::New, party));
+    }
+}
+
+std::int64_t TForm1::columnSum(ShareColumn column) {
+    std::int64_t sum = 0;
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        sum += processing::shareValue(controls_.shareText(column, party));
+    }
+    return sum;
+}
+
+bool TForm1::showTotal(ShareColumn column, const std::string& total) {
+    controls_.setTotalText(column, total);
+    return std::exchange(totals_[columnIndex(column)], total) != total;
 }
 
 // The one place where every handler's failure is caught and reported; returns whether the
@@ -80,21 +167,8 @@ template <typename Pass>
 bool TForm1::runPass(Pass&& pass) {
     passRunning_ = true;
     lastLookAtQueue_ = {};  // the first block of the pass looks
-    const bool done = runHandler([this, &pass] {
-        try {
-            std::forward<Pass>(pass)();
-        } catch (...) {
-            writeFocusedShare();  // before the error report, as the pass would have
-            throw;
-        }
-        writeFocusedShare();
-    });
+    const bool done = runHandler(std::forward<Pass>(pass));
     passRunning_ = false;
-    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
-        if (std::exchange(totalsToShow_[columnIndex(column)], false)) {
-            controls_.setTotalText(column, totals_[columnIndex(column)]);
-        }
-    }
     if (decimalSymbolAfterPass_) {
         setDecimalSymbol(*std::exchange(decimalSymbolAfterPass_, std::nullopt));
     }
@@ -107,24 +181,6 @@ bool TForm1::runPass(Pass&& pass) {
 bool TForm1::mayClose() {
     closeAfterPass_ = passRunning_;
     return !passRunning_;
-}
-
-bool TForm1::updateTotal(ShareColumn column) {
-    std::int64_t sum = 0;
-    for (int party = 0; party < processing::kPartyCount; ++party) {
-        sum += processing::shareValue(controls_.shareText(column, party));
-    }
-    const std::size_t index = columnIndex(column);
-    const std::string total = processing::decimalText(sum);
-    // A pass (Calculate writes all 26 fields) shows its totals once, when it ends: a total
-    // written at each field would tell a screen reader of 26 passing totals, which it must get
-    // through before it can say anything else.
-    if (passRunning_) {
-        totalsToShow_[index] = true;
-    } else {
-        controls_.setTotalText(column, total);
-    }
-    return std::exchange(totals_[index], total) != total;
 }
 
 void TForm1::setDecimalSymbol(std::string_view symbol) {
@@ -201,37 +257,4 @@ void TForm1::stayResponsive() {
     }
     lastLookAtQueue_ = now;
     controls_.stayResponsive();
-}
-
-void TForm1::enableButton(processing::Button button) {
-    controls_.enableButton(button);
-}
-
-std::string TForm1::shareText(ShareColumn column, int party) {
-    return controls_.shareText(column, party);
-}
-
-void TForm1::setShareText(ShareColumn column, int party, std::string_view text) {
-    // Writing the text a field already holds is no change and sets nothing off.
-    if (controls_.shareText(column, party) == text) {
-        return;
-    }
-    // A pass writes the field that has the focus last. Calculate's writes of 26 fields reach a
-    // screen reader as some 90 events at once, which Orca takes for a flood (more than 50
-    // waiting); and the focused field's change of selection, which its write makes, is an event
-    // Orca puts first in a flood: it then throws away every waiting event not of the focused
-    // field, the end of Calculate's announcement among them. Written last, the field's events
-    // reach Orca when only the totals and the announcement wait behind them.
-    if (passRunning_ && controls_.hasFocus(column, party)) {
-        focusedShareWrite_ = ShareWrite{column, party, std::string(text)};
-        return;
-    }
-    controls_.setShareText(column, party, text);
-}
-
-void TForm1::writeFocusedShare() {
-    if (focusedShareWrite_) {
-        const ShareWrite write = *std::exchange(focusedShareWrite_, std::nullopt);
-        controls_.setShareText(write.column, write.party, write.text);
-    }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "accessible_names.h"
 #include "form_controls.h"
 #include "form_design.h"
+#include "processing/passes.h"
 #include "processing/window_operations.h"
 
 // The program's one window, as the operator meets it, whatever toolkit draws it: the buttons
@@ -17,19 +19,22 @@
 // columns on the right. Each button runs one pass over the data files in the working folder;
 // every failure of a handler ends in the error report and the window goes on as before.
 //
-// A front end (Qt on Linux, Win32 on Windows) creates the controls, calls the handlers on clicks
-// and changes, and hands in the regional decimal symbol.
+// A front end (Qt on Linux, Win32 on Windows) creates the controls, calls FormCreate once they
+// exist and the handlers on clicks and the operator's edits, and hands in the regional decimal
+// symbol. TForm1 sets every button's state, reads and writes the share fields, and hands the
+// passes the values they take and return.
 class TForm1 : private processing::WindowOperations {
   public:
     // `title` captions the boxes; `folder` is where the data files are: the working directory
     // in the program, a scratch folder in tests.
     TForm1(FormControls& controls, std::string title, std::filesystem::path folder = ".");
 
+    void FormCreate();    // the controls exist: only Load is available
     void Button1Click();  // Load
     void Button3Click();  // Calculate
     void Button2Click();  // Convert/Save
-    void LibChange();     // any old share changed
-    void NLibChange();    // any new share changed
+    void LibChange();     // the operator changed an old share
+    void NLibChange();    // the operator changed a new share
 
     // The operator's decimal symbol, read at start and at every change of the regional
     // settings; only its first character counts, and an empty one means ".". A change that
@@ -62,10 +67,15 @@ class TForm1 : private processing::WindowOperations {
     void announce(const accessible_names::Announcement& what, std::string text);
     // Every box: it speaks for itself, and drops an announcement still waiting.
     void showBox(BoxKind kind, std::string_view text);
-    // Makes the write of the focused share field that a pass held back.
-    void writeFocusedShare();
-    // Sums the column into its total; returns whether the total changed.
-    bool updateTotal(processing::ShareColumn column);
+    // Calculate's shares in both columns, as one change.
+    void showShares(const processing::PartyShares& shares);
+    // The share fields' values, party by party, each party's old share before its new one.
+    void readShares(processing::PartyShares& old, processing::PartyShares& wanted);
+    // The sum of the column's fields; throws the conversion error of the first that holds no
+    // integer.
+    std::int64_t columnSum(processing::ShareColumn column);
+    // Shows `total` under the column; returns whether it differs from the one shown before.
+    bool showTotal(processing::ShareColumn column, const std::string& total);
 
     // processing::WindowOperations
     void clearLog() override;
@@ -74,10 +84,7 @@ class TForm1 : private processing::WindowOperations {
     void hideGauge() override;
     void setGaugeProgress(int percent) override;
     void showMessage(std::string_view text) override;
-    void enableButton(processing::Button button) override;
     void stayResponsive() override;
-    std::string shareText(processing::ShareColumn column, int party) override;
-    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
 
     FormControls& controls_;
     const std::string title_;
@@ -94,14 +101,6 @@ class TForm1 : private processing::WindowOperations {
         std::string text;
     };
     std::optional<WaitingAnnouncement> waitingAnnouncement_;
-    // The write of the focused share field, which a pass makes last (see setShareText).
-    struct ShareWrite {
-        processing::ShareColumn column;
-        int party;
-        std::string text;
-    };
-    std::optional<ShareWrite> focusedShareWrite_;
-    std::array<bool, 2> totalsToShow_{};  // summed while a pass ran, shown when it ends
     // The totals as last summed, old column first.
     std::array<std::string, 2> totals_{std::string(form_design::kFieldStartText),
                                        std::string(form_design::kFieldStartText)};

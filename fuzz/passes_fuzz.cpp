@@ -2,7 +2,6 @@
 // own; the working copy is the source without empty and comment lines; the shares add up to
 // 10000 give or take their rounding; a Convert/Save with every share left as it was writes the
 // working copy with each count of a block without marker line in plain decimal.
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,7 +17,8 @@
 
 namespace {
 
-class FieldsOnlyWindow final : public processing::WindowOperations {
+// Checks the gauge's values and ignores everything else a pass does to the window.
+class GaugeCheckingWindow final : public processing::WindowOperations {
   public:
     void clearLog() override {}
     void appendLog(std::string_view /*line*/) override {}
@@ -30,16 +30,7 @@ class FieldsOnlyWindow final : public processing::WindowOperations {
         }
     }
     void showMessage(std::string_view /*text*/) override {}
-    void enableButton(processing::Button /*button*/) override {}
     void stayResponsive() override {}
-    std::string shareText(processing::ShareColumn /*column*/, int party) override {
-        return shares[party];
-    }
-    void setShareText(processing::ShareColumn /*column*/, int party,
-                      std::string_view text) override {
-        shares[party] = text;
-    }
-    std::array<std::string, processing::kPartyCount> shares;
 };
 
 // Flushing to disk checks nothing here and would take most of the time of a run.
@@ -70,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const processing::ScopedSystemCalls installed(calls);
     const auto& folder = fuzzing::scratchFolder();
     fuzzing::writeFile(folder / "backup" / "ridings_data.vtq", source);
-    FieldsOnlyWindow window;
+    GaugeCheckingWindow window;
 
     processing::compactSource(window, folder);
     const std::string workingCopy = fuzzing::readFile(folder / "new.txt");
@@ -78,22 +69,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
+    processing::PartyShares shares{};
     try {
-        processing::tallyShares(window, folder);
+        shares = processing::tallyShares(window, folder);
     } catch (const processing::EConvertError&) {
         return 0;
     } catch (const processing::EInvalidOp&) {
         return 0;
     }
     std::int64_t total = 0;
-    for (const std::string& share : window.shares) {
-        total += *processing::parseInteger(share);
+    for (const std::int32_t share : shares) {
+        total += share;
     }
     if (total < 10000 - 7 || total > 10000 + 7) {
         std::abort();
     }
 
-    processing::rescaleCounts(window, folder, ".");
+    processing::startRescale(window);
+    processing::rescaleCounts(window, folder, shares, shares, ".");
     if (fuzzing::readFile(folder / "ridings_data.vtq") != unchangedCounts(workingCopy)) {
         std::abort();
     }

@@ -92,7 +92,6 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
     window.hideGauge();
     window.appendLog("Done.");
     window.showMessage("File Loaded");
-    window.enableButton(Button::Calculate);
 }
 
 }  // namespace processing

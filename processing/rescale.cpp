@@ -22,12 +22,10 @@ namespace {
 
 using PartyRatios = std::array<double, kPartyCount>;
 
-PartyRatios readRatios(WindowOperations& window) {
+PartyRatios partyRatios(const PartyShares& current, const PartyShares& wanted) {
     PartyRatios ratios{};
     for (int party = 0; party < kPartyCount; ++party) {
-        const std::int32_t oldShare = shareValue(window.shareText(ShareColumn::Old, party));
-        const std::int32_t newShare = shareValue(window.shareText(ShareColumn::New, party));
-        ratios[party] = partyRatio(oldShare, newShare);
+        ratios[party] = partyRatio(current[party], wanted[party]);
     }
     return ratios;
 }
@@ -97,10 +95,14 @@ std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, L
 
 }  // namespace
 
-void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
-                   std::string_view decimalSeparator) {
+void startRescale(WindowOperations& window) {
     window.appendLog("Calculating ratios...");
-    const PartyRatios ratios = readRatios(window);
+}
+
+void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
+                   const PartyShares& current, const PartyShares& wanted,
+                   std::string_view decimalSeparator) {
+    const PartyRatios ratios = partyRatios(current, wanted);
     for (int party = 0; party < kPartyCount; ++party) {
         window.appendLog("Ratio " + decimalText(party) + ": " +
                          generalFloatText(ratios[party], decimalSeparator));

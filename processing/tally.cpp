@@ -121,7 +121,7 @@ PartySums sumWorkingCopy(LineReader& first, const std::filesystem::path& file) {
 
 }  // namespace
 
-void tallyShares(WindowOperations& window, const std::filesystem::path& folder) {
+PartyShares tallyShares(WindowOperations& window, const std::filesystem::path& folder) {
     const std::filesystem::path file = workingCopyFile(folder);
     LineReader workingCopy(file);
     workingCopy.onEachBlock([&window] { window.stayResponsive(); });  // the window's own half
@@ -139,19 +139,15 @@ void tallyShares(WindowOperations& window, const std::filesystem::path& folder) 
     if (grandTotal == 0) {
         throw EInvalidOp();  // 0 / 0: no party block holds a positive count
     }
-    std::array<std::string, kPartyCount> shares;
+    PartyShares shares{};
     for (int party = 0; party < kPartyCount; ++party) {
-        const auto share = roundedQuotient(static_cast<std::uint64_t>(sums[party]), 10000,
-                                           static_cast<std::uint64_t>(grandTotal));
-        shares[party] = decimalText(static_cast<std::int64_t>(share));
-    }
-    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
-        for (int party = 0; party < kPartyCount; ++party) {
-            window.setShareText(column, party, shares[party]);
-        }
+        // At most 10000: a party's sum is part of the grand total.
+        shares[party] = static_cast<std::int32_t>(
+            roundedQuotient(static_cast<std::uint64_t>(sums[party]), 10000,
+                            static_cast<std::uint64_t>(grandTotal)));
     }
     window.appendLog("Done.");
-    window.enableButton(Button::ConvertSave);
+    return shares;
 }
 
 }  // namespace processing

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -78,8 +79,6 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     Button3 = addButton(Panel2, kButtons[0], design.buttons[0]);
     Button2 = addButton(Panel2, kButtons[1], design.buttons[1]);
     Button1 = addButton(Panel2, kButtons[2], design.buttons[2]);
-    Button3->setEnabled(false);
-    Button2->setEnabled(false);
     Gauge1 = new Gauge(Panel2);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setAccessibleName(fromUtf8(accessible_names::kGauge));
@@ -113,6 +112,7 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     move(kWindow.left, kWindow.top);
 
     readDecimalSymbol();
+    form_.FormCreate();
 
     connect(Button1, &QPushButton::clicked, this, [this] { form_.Button1Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { form_.Button3Click(); });
@@ -177,8 +177,8 @@ void QtForm1::closeWindow() {
     close();
 }
 
-void QtForm1::enableButton(processing::Button button) {
-    (button == processing::Button::Calculate ? Button3 : Button2)->setEnabled(true);
+void QtForm1::setButtonEnabled(Button button, bool enabled) {
+    (button == Button::Calculate ? Button3 : Button2)->setEnabled(enabled);
 }
 
 std::string QtForm1::shareText(ShareColumn column, int party) {
@@ -186,7 +186,11 @@ std::string QtForm1::shareText(ShareColumn column, int party) {
 }
 
 void QtForm1::setShareText(ShareColumn column, int party, std::string_view text) {
-    shareColumns_->field(column, party)->setText(fromUtf8(text));
+    // The line edit reports every change of its text: the program's write reports none. (Its
+    // accessibility events are sent by its text control, which the blocker leaves alone.)
+    QLineEdit* field = shareColumns_->field(column, party);
+    const QSignalBlocker quiet(field);
+    field->setText(fromUtf8(text));
 }
 
 void QtForm1::setTotalText(ShareColumn column, std::string_view text) {

@@ -44,7 +44,7 @@ class QtForm1 : public QWidget, private FormControls {
     void setGaugeVisible(bool visible) override;
     void paintGauge(int percent) override;
     void tellGaugeValue(int percent) override;
-    void enableButton(processing::Button button) override;
+    void setButtonEnabled(Button button, bool enabled) override;
     void stayResponsive() override;
     void closeWindow() override;
     std::string shareText(processing::ShareColumn column, int party) override;

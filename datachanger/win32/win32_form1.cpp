@@ -72,6 +72,7 @@ Win32Form1::Win32Form1(UiaNotificationCalls calls)
         throw std::runtime_error("Windows could not create the window (error " +
                                  std::to_string(::GetLastError()) + ").");
     }
+    form_.FormCreate();
     announcer_.emplace(handle(), calls);
     form_.setDecimalSymbol(userDecimalSymbol());
 }
@@ -171,9 +172,8 @@ void Win32Form1::createControls() {
     panel2_.emplace(handle(), control_id::kPanel2);
     const HWND panel2 = panel2_->handle();
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const HWND button = addControl(panel2, L"BUTTON", toWide(kButtons[i].caption),
-                                       WS_TABSTOP | BS_PUSHBUTTON, 0, kButtonIds[i]);
-        ::EnableWindow(button, kButtonIds[i] == control_id::kButton1);
+        addControl(panel2, L"BUTTON", toWide(kButtons[i].caption), WS_TABSTOP | BS_PUSHBUTTON, 0,
+                   kButtonIds[i]);
     }
     gauge1_ = addControl(panel2, L"STATIC", L"0%", SS_OWNERDRAW, 0, control_id::kGauge1);
     annotateForAssistiveTechnology(
@@ -321,7 +321,9 @@ void Win32Form1::command(int id, int notification) {
                 return;
         }
     }
-    if (notification == EN_CHANGE) {
+    // An edit reports every change of its text, the program's writes too: only the operator's
+    // run a handler.
+    if (notification == EN_CHANGE && !writingShare_) {
         for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
             if (id >= control_id::shareField(column, 0) && id < control_id::totalField(column)) {
                 column == ShareColumn::Old ? form_.LibChange() : form_.NLibChange();
@@ -375,10 +377,9 @@ void Win32Form1::closeWindow() {
     ::DestroyWindow(handle());
 }
 
-void Win32Form1::enableButton(processing::Button button) {
-    const int id =
-        button == processing::Button::Calculate ? control_id::kButton3 : control_id::kButton2;
-    ::EnableWindow(::GetDlgItem(panel2_->handle(), id), TRUE);
+void Win32Form1::setButtonEnabled(Button button, bool enabled) {
+    const int id = button == Button::Calculate ? control_id::kButton3 : control_id::kButton2;
+    ::EnableWindow(::GetDlgItem(panel2_->handle(), id), enabled ? TRUE : FALSE);
 }
 
 std::string Win32Form1::shareText(ShareColumn column, int party) {
@@ -386,7 +387,9 @@ std::string Win32Form1::shareText(ShareColumn column, int party) {
 }
 
 void Win32Form1::setShareText(ShareColumn column, int party, std::string_view text) {
+    writingShare_ = true;
     ::SetWindowTextW(field(column, party), toWide(text).c_str());
+    writingShare_ = false;
 }
 
 void Win32Form1::setTotalText(ShareColumn column, std::string_view text) {

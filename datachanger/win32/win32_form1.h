@@ -50,7 +50,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
     bool hasFocus(processing::ShareColumn column, int party) override;
-    void enableButton(processing::Button button) override;
+    void setButtonEnabled(Button button, bool enabled) override;
     void stayResponsive() override;
     void closeWindow() override;
     void setGaugeVisible(bool visible) override;
@@ -69,5 +69,6 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     std::optional<Announcer> announcer_;
     HWND memo1_ = nullptr;
     HWND gauge1_ = nullptr;
-    bool built_ = false;  // changes of the fields while they are made run no handler
+    bool built_ = false;         // changes of the fields while they are made run no handler
+    bool writingShare_ = false;  // nor does the program's write of a share field
 };

@@ -229,12 +229,20 @@ SystemError SystemCalls::replace(const std::filesystem::path& from,
             return 0;
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
             // The old file was moved to the backup name, and the new one could not take its
-            // place: the old one goes back. Should even that fail, it stays whole under the
-            // backup name rather than be lost.
-            if (moveFile(backup, to) != 0 && moveFile(from, to) == 0) {
-                remove(backup);
+            // place: the old one goes back, and the replace fails with both files as they were.
+            if (moveFile(backup, to) == 0) {
+                return error;
             }
-            return error;
+            // Should even that fail, the new file, complete and flushed, takes the place as a
+            // replace that succeeds would have it, and the replace has succeeded: that loses
+            // nothing the operator asked to keep. Should that fail too, the old file stays whole
+            // under the backup name and the new one under its own, and the replace fails.
+            if (moveFile(from, to) != 0) {
+                return error;
+            }
+            ::SetFileAttributesW(to.c_str(), kept);
+            remove(backup);
+            return 0;
         default:
             // ERROR_UNABLE_TO_MOVE_REPLACEMENT, ERROR_UNABLE_TO_REMOVE_REPLACED and every other
             // failure leave both files under their own names.

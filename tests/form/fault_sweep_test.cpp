@@ -114,6 +114,7 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
     RecordingControls controls;
     TForm1 form(controls, kTitle, folder.path());
     controls.attach(form);
+    form.FormCreate();
     if (pass != Pass::Load) {
         controls.expectBox(BoxKind::Information, kTitle, "File Loaded");
         form.Button1Click();

@@ -31,8 +31,8 @@ std::vector<std::string> RecordingControls::problems() const {
     return all;
 }
 
-void RecordingControls::enableButton(processing::Button button) {
-    (button == processing::Button::Calculate ? calculateEnabled : convertSaveEnabled) = true;
+void RecordingControls::setButtonEnabled(Button button, bool enabled) {
+    (button == Button::Calculate ? calculateEnabled : convertSaveEnabled) = enabled;
 }
 
 std::string RecordingControls::shareText(ShareColumn column, int party) {
@@ -40,12 +40,16 @@ std::string RecordingControls::shareText(ShareColumn column, int party) {
 }
 
 void RecordingControls::setShareText(ShareColumn column, int party, std::string_view text) {
+    shares[index(column)][party] = text;
+    writes.emplace_back(column, party);
+}
+
+void RecordingControls::type(ShareColumn column, int party, std::string_view text) {
     std::string& field = shares[index(column)][party];
     if (field == text && changes_ == Changes::WhenTheTextChanges) {
         return;
     }
     field = text;
-    writes.emplace_back(column, party);
     if (form_ != nullptr) {
         column == ShareColumn::Old ? form_->LibChange() : form_->NLibChange();
     }

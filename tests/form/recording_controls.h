@@ -16,12 +16,12 @@
 class TForm1;
 
 // Controls without a toolkit, for testing TForm1: they hold the texts and states a real window
-// would show, report share changes to the form as a toolkit does, and check every box against
-// the ones a test expects, in order.
+// would show, report the operator's edits of a share to the form as a toolkit does, and check
+// every box against the ones a test expects, in order.
 class RecordingControls final : public FormControls {
   public:
-    // When a field reports a change: Qt's line edits only when their text changes, Win32's
-    // edits at every write of their text, the same text too.
+    // When a field reports the operator's edit: Qt's line edits only when their text changes,
+    // Win32's edits at every edit of their text, one that leaves the same text too.
     enum class Changes { WhenTheTextChanges, AtEveryWrite };
     explicit RecordingControls(Changes changes = Changes::WhenTheTextChanges) : changes_(changes) {
         for (auto& column : shares) {
@@ -35,7 +35,7 @@ class RecordingControls final : public FormControls {
         std::string text;
     };
 
-    // The form whose change handlers run when a share field changes.
+    // The form whose change handlers run when the operator edits a share field.
     void attach(TForm1& form) { form_ = &form; }
 
     void expectBox(BoxKind kind, std::string caption, std::string text);
@@ -49,7 +49,7 @@ class RecordingControls final : public FormControls {
     }
     void paintGauge(int percent) override { gaugeEvents.push_back(std::to_string(percent)); }
     void tellGaugeValue(int percent) override { toldGaugeValues.push_back(percent); }
-    void enableButton(processing::Button button) override;
+    void setButtonEnabled(Button button, bool enabled) override;
     // What the toolkit handles while a pass keeps the window responsive: here `duringPass`.
     void stayResponsive() override {
         ++responsiveCalls;
@@ -73,9 +73,7 @@ class RecordingControls final : public FormControls {
     }
 
     // The operator typing a whole new text into a field.
-    void type(processing::ShareColumn column, int party, std::string_view text) {
-        setShareText(column, party, text);
-    }
+    void type(processing::ShareColumn column, int party, std::string_view text);
 
     std::vector<std::string> log;
     std::vector<std::string> gaugeEvents;  // "shown", the values painted, "hidden", in order
@@ -85,12 +83,13 @@ class RecordingControls final : public FormControls {
     int responsiveCalls = 0;
     std::function<void()> duringPass;
     bool closed = false;
-    bool calculateEnabled = false;
-    bool convertSaveEnabled = false;
+    bool calculateEnabled = true;  // as the toolkit makes a button, until the form says
+    bool convertSaveEnabled = true;
     std::array<std::array<std::string, processing::kPartyCount>, 2> shares;
     std::array<std::string, 2> totals{"0", "0"};
     std::optional<std::pair<processing::ShareColumn, int>> focus;  // the focused share field
-    std::vector<std::pair<processing::ShareColumn, int>> writes;   // each field written, in order
+    // Each field the program wrote, in order.
+    std::vector<std::pair<processing::ShareColumn, int>> writes;
 
   private:
     Changes changes_;

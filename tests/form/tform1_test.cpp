@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -66,10 +67,14 @@ TEST(GaugeFace, HighContrastTakesTheSystemsColours) {
     }
 }
 
-// Every test of the form runs with controls that report a change as Qt's do and as Win32's do.
+// Every test of the form runs with controls that report the operator's edits as Qt's do and as
+// Win32's do. The controls exist when the form starts, as in a front end.
 class FormTest : public testing::TestWithParam<RecordingControls::Changes> {
   protected:
-    FormTest() { controls_.attach(form_); }
+    FormTest() {
+        controls_.attach(form_);
+        form_.FormCreate();
+    }
     ~FormTest() override {
         for (const std::string& problem : controls_.problems()) {
             ADD_FAILURE() << problem;
@@ -80,6 +85,48 @@ class FormTest : public testing::TestWithParam<RecordingControls::Changes> {
     RecordingControls controls_{GetParam()};
     TForm1 form_{controls_, "Datachanger", folder_.path()};
 };
+
+// Only Load is available at the start, Calculate once a Load has succeeded, and Convert/Save
+// once a Calculate has; a failed pass enables nothing, and nothing disables a button again.
+TEST_P(FormTest, EachButtonIsEnabledByTheSuccessOfTheOneBefore) {
+    EXPECT_FALSE(controls_.calculateEnabled);
+    EXPECT_FALSE(controls_.convertSaveEnabled);
+    controls_.expectBox(BoxKind::Error, "Datachanger", "Invalid filename.");
+    form_.Button1Click();
+    EXPECT_FALSE(controls_.calculateEnabled);
+    test_support::writeFile(folder_ / "backup" / "ridings_data.vtq", "Liberal\r\n5\r\n");
+    controls_.expectBox(BoxKind::Information, "Datachanger", "File Loaded");
+    form_.Button1Click();
+    EXPECT_TRUE(controls_.calculateEnabled);
+    EXPECT_FALSE(controls_.convertSaveEnabled);
+    controls_.expectBox(BoxKind::Error, "Datachanger", "Invalid floating point operation.");
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n0\r\n");
+    form_.Button3Click();
+    EXPECT_FALSE(controls_.convertSaveEnabled);
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\n");
+    form_.Button3Click();
+    EXPECT_TRUE(controls_.convertSaveEnabled);
+    controls_.expectBox(BoxKind::Error, "Datachanger", "File not found.");
+    std::filesystem::remove(folder_ / "new.txt");
+    form_.Button2Click();
+    EXPECT_TRUE(controls_.calculateEnabled);
+    EXPECT_TRUE(controls_.convertSaveEnabled);
+}
+
+// Convert/Save reads the fields party by party, each party's current share before its wanted
+// one, after its first log line: the first field that holds no integer is reported, and no file
+// is touched.
+TEST_P(FormTest, ConvertSaveStopsAtTheFirstInvalidShareBeforeAnyFileIsTouched) {
+    test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\n");
+    test_support::writeFile(folder_ / "ridings_data.vtq", "earlier\r\n");
+    controls_.shares[1][5] = "12a";
+    controls_.shares[0][7] = "x";
+    controls_.expectBox(BoxKind::Error, "Datachanger", "'12a' is not a valid integer value.");
+    form_.Button2Click();
+    EXPECT_EQ(controls_.log, std::vector<std::string>{"Calculating ratios..."});
+    EXPECT_EQ(test_support::readFile(folder_ / "ridings_data.vtq"), "earlier\r\n");
+    EXPECT_EQ(folder_.fileNames(), (std::vector<std::string>{"new.txt", "ridings_data.vtq"}));
+}
 
 TEST_P(FormTest, TotalsFollowEveryChangeOfTheirColumn) {
     controls_.type(ShareColumn::New, 0, "5");
@@ -140,7 +187,7 @@ TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
 }
 
 // Calculate writes the field that has the focus last, so that a screen reader gets its change of
-// selection after the other fields' changes, where it throws nothing away (see setShareText);
+// selection after the other fields' changes, where it throws nothing away (see showShares);
 // what the fields and totals show at the end is the same.
 TEST_P(FormTest, CalculateWritesTheFocusedFieldLast) {
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n15\r\n");

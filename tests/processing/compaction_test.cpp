@@ -67,15 +67,14 @@ TEST_F(Compaction, SourceWithLfAloneIsOneLine) {
     EXPECT_EQ(workingCopy(), "Liberal\n100\n\r\n");
 }
 
-TEST_F(Compaction, LogsItsStagesDrivesTheGaugeAndEnablesCalculate) {
+TEST_F(Compaction, LogsItsStagesDrivesTheGaugeAndSaysItIsDone) {
     writeSource(crlfLines({"1", "2", "// 3", "4", "", "6", "7", "8"}));
     compactSource(window, folder.path());
     EXPECT_EQ(window.events,
               (Lines{"clear log", "log: Reading ridings_data.vtq...", "log: Done.",
                      "log: Compressing data and copying to new.txt...", "gauge shown", "gauge: 12",
                      "gauge: 25", "gauge: 38", "gauge: 50", "gauge: 62", "gauge: 75", "gauge: 88",
-                     "gauge: 100", "gauge hidden", "log: Done.", "message: File Loaded",
-                     "enable: Calculate"}));
+                     "gauge: 100", "gauge hidden", "log: Done.", "message: File Loaded"}));
 }
 
 TEST_F(Compaction, SetsTheGaugeOnlyWhenItsValueChanges) {
@@ -139,7 +138,7 @@ TEST_F(Compaction, EmptySourceGivesAnEmptyWorkingCopy) {
     EXPECT_EQ(window.events,
               (Lines{"clear log", "log: Reading ridings_data.vtq...", "log: Done.",
                      "log: Compressing data and copying to new.txt...", "gauge shown",
-                     "gauge hidden", "log: Done.", "message: File Loaded", "enable: Calculate"}));
+                     "gauge hidden", "log: Done.", "message: File Loaded"}));
 }
 
 TEST_F(Compaction, MissingSourceOrFolderFailsAfterClearingTheLog) {
@@ -170,7 +169,6 @@ TEST_F(Compaction, FailureWhileWritingLeavesTheEarlierWorkingCopyWhole) {
     }
     EXPECT_EQ(workingCopy(), "earlier\r\n");
     EXPECT_EQ(folder.fileNames(), (Lines{"backup/ridings_data.vtq", "new.txt"}));
-    EXPECT_TRUE(window.eventsOfKind("enable").empty());
     EXPECT_TRUE(window.eventsOfKind("message").empty());
     EXPECT_EQ(window.events.back(), "gauge: 100") << "the gauge stays shown";
 }

@@ -12,7 +12,6 @@
 #include "test_support.h"
 
 using processing::compactSource;
-using processing::rescaleCounts;
 using processing::tallyShares;
 using test_support::errorMessage;
 using test_support::readFile;
@@ -30,19 +29,22 @@ class HostileFiles : public testing::Test {
         writeFile(folder / "backup/ridings_data.vtq", bytes);
     }
 
-    // Each runs a pass and returns the message of the error that stopped it.
+    // Each runs a pass and returns the message of the error that stopped it. Convert/Save takes
+    // the shares of the last Calculate, unchanged.
     std::string load() {
         return errorMessage([this] { compactSource(window, folder.path()); });
     }
     std::string calculate() {
-        return errorMessage([this] { tallyShares(window, folder.path()); });
+        return errorMessage([this] { shares = tallyShares(window, folder.path()); });
     }
     std::string save() {
-        return errorMessage([this] { rescaleCounts(window, folder.path(), "."); });
+        return errorMessage(
+            [this] { test_support::rescale(window, folder.path(), shares, shares); });
     }
 
     ScratchFolder folder;
     RecordingWindow window;
+    processing::PartyShares shares{};
 };
 
 TEST_F(HostileFiles, OneLineOfAHundredMegabytesWithoutLineEnd) {
@@ -83,8 +85,8 @@ TEST_F(HostileFiles, NulBytesEndAVoteLineButAreCopied) {
     writeSource(std::string("Liberal\r\n12\0junk\r\nGreen\r\n  4\0\r\n", 31));
     EXPECT_EQ(load(), kNoError);
     EXPECT_EQ(calculate(), kNoError);
-    EXPECT_EQ(window.oldShares[0], "7500");
-    EXPECT_EQ(window.oldShares[4], "2500");
+    EXPECT_EQ(shares[0], 7500);
+    EXPECT_EQ(shares[4], 2500);
 }
 
 #ifndef _WIN32

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,24 +9,24 @@
 #include "test_support.h"
 
 using processing::kPartyCount;
-using processing::rescaleCounts;
+using processing::PartyShares;
 using test_support::crlfLines;
 using test_support::readFile;
 using test_support::RecordingWindow;
+using test_support::rescale;
 using test_support::ScratchFolder;
 using test_support::writeFile;
-using Shares = std::array<std::string, kPartyCount>;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-Shares allShares(const char* value) {
-    Shares shares;
+PartyShares allShares(std::int32_t value) {
+    PartyShares shares{};
     shares.fill(value);
     return shares;
 }
 
-Shares withShare(Shares shares, int party, const char* value) {
+PartyShares withShare(PartyShares shares, int party, std::int32_t value) {
     shares[party] = value;
     return shares;
 }
@@ -35,12 +35,11 @@ class Rescale : public testing::Test {
   protected:
     // Runs Convert/Save on the working copy with Liberal (party 0) going from oldShare to
     // newShare and every other party keeping 100.
-    std::string rescaled(const std::string& workingCopy, const char* oldShare,
-                         const char* newShare) {
+    std::string rescaled(const std::string& workingCopy, std::int32_t oldShare,
+                         std::int32_t newShare) {
         writeFile(folder / "new.txt", workingCopy);
-        window.setShares(withShare(allShares("100"), 0, oldShare),
-                         withShare(allShares("100"), 0, newShare));
-        rescaleCounts(window, folder.path(), ".");
+        rescale(window, folder.path(), withShare(allShares(100), 0, oldShare),
+                withShare(allShares(100), 0, newShare));
         return readFile(folder / "ridings_data.vtq");
     }
 
@@ -50,39 +49,39 @@ class Rescale : public testing::Test {
 
 TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
     const struct {
-        const char* oldShare;
-        const char* newShare;
+        std::int32_t oldShare;
+        std::int32_t newShare;
         const char* count;
         const char* result;
     } cases[] = {
-        {"500", "600", "134", "161"},  // 160.8
-        {"400", "100", "10", "2"},     // 2.5, a tie, to the even neighbour
-        {"400", "100", "14", "4"},     // 3.5, a tie, to the even neighbour
-        {"400", "100", "-10", "-2"},   // negative counts are rescaled too
-        {"0", "5", "7", "35"},         // old share below 1: the new share is the ratio
-        {"100", "0", "7", "0"},
+        {500, 600, "134", "161"},  // 160.8
+        {400, 100, "10", "2"},     // 2.5, a tie, to the even neighbour
+        {400, 100, "14", "4"},     // 3.5, a tie, to the even neighbour
+        {400, 100, "-10", "-2"},   // negative counts are rescaled too
+        {0, 5, "7", "35"},         // old share below 1: the new share is the ratio
+        {100, 0, "7", "0"},
         // Ratio 1 keeps a count written in plain decimal and rewrites any other form of it.
-        {"300", "300", "0042", "42"},
-        {"300", "300", "+42", "42"},
-        {"300", "300", "  42", "42"},
-        {"300", "300", "$2A", "42"},
-        {"300", "300", "0x0", "0"},
-        {"300", "300", "-0", "0"},
-        {"300", "300", "0", "0"},
-        {"300", "300", "-17", "-17"},
-        {"300", "300", "2147483647", "2147483647"},
-        {"300", "300", "-2147483648", "-2147483648"},
-        {"300", "300", "123456789", "123456789"},
-        {"0", "0", "7", "7"},  // a share left at 0 keeps the counts
-        {"1", "2147483647", "1", "2147483647"},
-        {"100", "200", "-1073741824", "-2147483648"},  // the least count there is
+        {300, 300, "0042", "42"},
+        {300, 300, "+42", "42"},
+        {300, 300, "  42", "42"},
+        {300, 300, "$2A", "42"},
+        {300, 300, "0x0", "0"},
+        {300, 300, "-0", "0"},
+        {300, 300, "0", "0"},
+        {300, 300, "-17", "-17"},
+        {300, 300, "2147483647", "2147483647"},
+        {300, 300, "-2147483648", "-2147483648"},
+        {300, 300, "123456789", "123456789"},
+        {0, 0, "7", "7"},  // a share left at 0 keeps the counts
+        {1, 2147483647, "1", "2147483647"},
+        {100, 200, "-1073741824", "-2147483648"},  // the least count there is
         // Products within a hair of a half, where the ratio divided in extended precision
         // (a ratio divided in double gives 57) and the product formed in it decide the result.
-        {"4102", "115", "2051", "58"},
-        {"1856", "6092", "232", "761"},
-        {"9766", "5537", "4883", "2769"},
-        {"376", "5860", "47", "733"},
-        {"2168", "30", "542", "7"},
+        {4102, 115, "2051", "58"},
+        {1856, 6092, "232", "761"},
+        {9766, 5537, "4883", "2769"},
+        {376, 5860, "47", "733"},
+        {2168, 30, "542", "7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rescaled(crlfLines({"Liberal", c.count}), c.oldShare, c.newShare),
@@ -95,34 +94,33 @@ TEST_F(Rescale, CopiesEverythingElseLineForLine) {
     const std::string workingCopy =
         crlfLines({"10001", "Avalon", "Liberal", "/incumbent", "30", "Green", "20", "Liberal", "10",
                    "liberal", "10", "Bloc Qu\351b\351cois", "8"});
-    EXPECT_EQ(rescaled(workingCopy, "100", "200"),
+    EXPECT_EQ(rescaled(workingCopy, 100, 200),
               crlfLines({"10001", "Avalon", "Liberal", "/incumbent", "30", "Green", "20", "Liberal",
                          "20", "liberal", "10", "Bloc Qu\351b\351cois", "8"}));
 }
 
 TEST_F(Rescale, EveryLineOfTheNewFileEndsWithCrLf) {
     // A working copy edited by hand may end its lines otherwise; an LF alone is part of a line.
-    EXPECT_EQ(rescaled("10001\rLiberal\r\n7\rGreen\n\r\n5", "100", "100"),
+    EXPECT_EQ(rescaled("10001\rLiberal\r\n7\rGreen\n\r\n5", 100, 100),
               crlfLines({"10001", "Liberal", "7", "Green\n", "5"}));
-    EXPECT_EQ(rescaled("10001\rLiberal\r7\rLiberal\r/marker\r7\rGreen\r5", "100", "300"),
+    EXPECT_EQ(rescaled("10001\rLiberal\r7\rLiberal\r/marker\r7\rGreen\r5", 100, 300),
               crlfLines({"10001", "Liberal", "21", "Liberal", "/marker", "7", "Green", "5"}));
 }
 
 TEST_F(Rescale, TwoMarkerLinesAreCopiedWithoutError) {
     const std::string workingCopy = crlfLines({"Liberal", "/a", "/b", "5"});
-    EXPECT_EQ(rescaled(workingCopy, "100", "300"), workingCopy);
+    EXPECT_EQ(rescaled(workingCopy, 100, 300), workingCopy);
 }
 
 TEST_F(Rescale, LogsThirteenRatiosInRosterOrder) {
     writeFile(folder / "new.txt", "");
-    Shares oldShares = allShares("100");
-    Shares newShares = allShares("100");
-    oldShares[0] = "500", newShares[0] = "600";
-    oldShares[1] = "300", newShares[1] = "200";
-    oldShares[2] = "0", newShares[2] = "0";
-    oldShares[3] = "100000", newShares[3] = "1";
-    window.setShares(oldShares, newShares);
-    rescaleCounts(window, folder.path(), ",");
+    PartyShares oldShares = allShares(100);
+    PartyShares newShares = allShares(100);
+    oldShares[0] = 500, newShares[0] = 600;
+    oldShares[1] = 300, newShares[1] = 200;
+    oldShares[2] = 0, newShares[2] = 0;
+    oldShares[3] = 100000, newShares[3] = 1;
+    rescale(window, folder.path(), oldShares, newShares, ",");
     EXPECT_EQ(window.log,
               (Lines{"Calculating ratios...", "Ratio 0: 1,2", "Ratio 1: 0,666666666666667",
                      "Ratio 2: 1", "Ratio 3: 1E-5", "Ratio 4: 1", "Ratio 5: 1", "Ratio 6: 1",
@@ -132,24 +130,14 @@ TEST_F(Rescale, LogsThirteenRatiosInRosterOrder) {
 }
 
 TEST_F(Rescale, TwoRunsWriteTheSameFile) {
-    const std::string first = rescaled(crlfLines({"Liberal", "134"}), "500", "600");
-    EXPECT_EQ(rescaled(crlfLines({"Liberal", "134"}), "500", "600"), first);
-}
-
-TEST_F(Rescale, InvalidShareStopsBeforeAnyFileIsTouched) {
-    writeFile(folder / "ridings_data.vtq", "earlier\r\n");
-    window.setShares(allShares("100"), withShare(allShares("100"), 5, "12a"));
-    EXPECT_EQ(test_support::errorMessage<processing::EConvertError>(
-                  [&] { rescaleCounts(window, folder.path(), "."); }),
-              "'12a' is not a valid integer value");
-    EXPECT_EQ(window.log, Lines{"Calculating ratios..."});
-    EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
+    const std::string first = rescaled(crlfLines({"Liberal", "134"}), 500, 600);
+    EXPECT_EQ(rescaled(crlfLines({"Liberal", "134"}), 500, 600), first);
 }
 
 struct RescaleFailure {
     const char* name;
     std::string workingCopy;
-    const char* newShare;  // of Liberal, whose old share is 100
+    std::int32_t newShare;  // of Liberal, whose old share is 100
     std::string message;
 };
 
@@ -160,8 +148,10 @@ TEST_P(RescaleFailures, LeaveTheEarlierFileWholeAndNoPartialFile) {
     writeFile(folder / "new.txt", GetParam().workingCopy);
     writeFile(folder / "ridings_data.vtq", "earlier\r\n");
     RecordingWindow window;
-    window.setShares(allShares("100"), withShare(allShares("100"), 0, GetParam().newShare));
-    EXPECT_EQ(test_support::errorMessage([&] { rescaleCounts(window, folder.path(), "."); }),
+    EXPECT_EQ(test_support::errorMessage([&] {
+                  rescale(window, folder.path(), allShares(100),
+                          withShare(allShares(100), 0, GetParam().newShare));
+              }),
               GetParam().message);
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
     EXPECT_EQ(folder.fileNames(), (Lines{"new.txt", "ridings_data.vtq"}));
@@ -171,31 +161,31 @@ TEST_P(RescaleFailures, LeaveTheEarlierFileWholeAndNoPartialFile) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, RescaleFailures,
     testing::Values(
-        RescaleFailure{"InvalidVoteLine", crlfLines({"Green", "5", "Liberal", "\t5"}), "100",
+        RescaleFailure{"InvalidVoteLine", crlfLines({"Green", "5", "Liberal", "\t5"}), 100,
                        "'\t5' is not a valid integer value"},
-        RescaleFailure{"PartyNameAsLastLine", crlfLines({"Green", "5", "Liberal"}), "100",
+        RescaleFailure{"PartyNameAsLastLine", crlfLines({"Green", "5", "Liberal"}), 100,
                        "'' is not a valid integer value"},
-        RescaleFailure{"CountOutOfRange", crlfLines({"Green", "5", "Liberal", "30000000"}), "10000",
+        RescaleFailure{"CountOutOfRange", crlfLines({"Green", "5", "Liberal", "30000000"}), 10000,
                        "The count 30000000 on line 4 of new.txt rescales to 3000000000, outside "
                        "the range of a vote count; nothing was written"},
         // Lines that end in a CR alone are read one by one; every line counts the same.
         RescaleFailure{"CountOutOfRangeAfterLinesEndingInCr", "Green\r5\rLiberal\r30000000\r",
-                       "10000",
+                       10000,
                        "The count 30000000 on line 4 of new.txt rescales to 3000000000, outside "
                        "the range of a vote count; nothing was written"},
         // Every line before the count is counted: one that names no party, and a marker line
         // with the count after it, which is read as an ordinary line.
         RescaleFailure{"CountOutOfRangeAfterAStrayLineAndAMarkerBlock",
                        crlfLines({"District 7", "Green", "/kept", "5", "Liberal", "30000000"}),
-                       "10000",
+                       10000,
                        "The count 30000000 on line 6 of new.txt rescales to 3000000000, outside "
                        "the range of a vote count; nothing was written"},
         RescaleFailure{"CountOutOfRangeAfterAStrayLineAndAMarkerBlockEndingInCr",
-                       "District 7\rGreen\r/kept\r5\rLiberal\r30000000\r", "10000",
+                       "District 7\rGreen\r/kept\r5\rLiberal\r30000000\r", 10000,
                        "The count 30000000 on line 6 of new.txt rescales to 3000000000, outside "
                        "the range of a vote count; nothing was written"},
         RescaleFailure{"CountOneBelowTheRange", crlfLines({"Green", "5", "Liberal", "-715827883"}),
-                       "300",
+                       300,
                        "The count -715827883 on line 4 of new.txt rescales to -2147483649, "
                        "outside the range of a vote count; nothing was written"}),
     test_support::CaseName());
@@ -209,7 +199,7 @@ TEST(RescaleFaults, DiskFullLeavesTheEarlierFileWhole) {
                                     native_error::kDiskFull);
     processing::ScopedSystemCalls scoped(calls);
     EXPECT_EQ(test_support::errorMessage<processing::EInOutError>(
-                  [&] { rescaleCounts(window, folder.path(), "."); }),
+                  [&] { rescale(window, folder.path(), allShares(100), allShares(100)); }),
               "I/O error 112");
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
     EXPECT_EQ(folder.fileNames(), (Lines{"new.txt", "ridings_data.vtq"}));
@@ -219,7 +209,7 @@ TEST(RescaleFaults, MissingWorkingCopyIsFileNotFound) {
     ScratchFolder folder;
     RecordingWindow window;
     EXPECT_EQ(test_support::errorMessage<processing::EInOutError>(
-                  [&] { rescaleCounts(window, folder.path(), "."); }),
+                  [&] { rescale(window, folder.path(), allShares(100), allShares(100)); }),
               "File not found");
     EXPECT_EQ(folder.fileNames(), Lines{});
 }

@@ -37,12 +37,14 @@ TEST(ResponsivePasses, EachPassLooksAtTheWindowWithEveryBlockItReads) {
     EXPECT_GE(window.responsiveCalls, 2 * blocks);
 
     window.responsiveCalls = 0;
-    processing::tallyShares(window, folder.path());  // the window's thread reads one half
+    // The window's thread reads one half.
+    const processing::PartyShares shares = processing::tallyShares(window, folder.path());
     EXPECT_GE(window.responsiveCalls, blocks / 2);
 
     window.responsiveCalls = 0;
-    window.newShares[0] = "9000";  // Liberal, from the 9479 that Calculate found
-    processing::rescaleCounts(window, folder.path(), ".");
+    processing::PartyShares wanted = shares;
+    wanted[0] = 9000;  // Liberal, from the 9479 that Calculate found
+    test_support::rescale(window, folder.path(), shares, wanted);
     EXPECT_GE(window.responsiveCalls, blocks);
 }
 

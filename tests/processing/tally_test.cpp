@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,18 +9,17 @@
 #include "test_support.h"
 
 using processing::kPartyCount;
+using processing::PartyShares;
 using processing::tallyShares;
 using test_support::RecordingWindow;
 using test_support::ScratchFolder;
 using test_support::writeFile;
-using Shares = std::array<std::string, kPartyCount>;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-Shares sharesOf(std::initializer_list<std::pair<int, const char*>> nonZero) {
-    Shares shares;
-    shares.fill("0");
+PartyShares sharesOf(std::initializer_list<std::pair<int, std::int32_t>> nonZero) {
+    PartyShares shares{};
     for (const auto& [party, share] : nonZero) {
         shares[party] = share;
     }
@@ -30,18 +29,16 @@ Shares sharesOf(std::initializer_list<std::pair<int, const char*>> nonZero) {
 struct TallyCase {
     const char* name;
     std::string workingCopy;
-    Shares shares;
+    PartyShares shares;
 };
 
 class Tally : public testing::TestWithParam<TallyCase> {};
 
-TEST_P(Tally, FillsBothColumnsWithVotesPerTenThousand) {
+TEST_P(Tally, ReturnsEachPartysVotesPerTenThousand) {
     ScratchFolder folder;
     writeFile(folder / "new.txt", GetParam().workingCopy);
     RecordingWindow window;
-    tallyShares(window, folder.path());
-    EXPECT_EQ(window.oldShares, GetParam().shares);
-    EXPECT_EQ(window.newShares, GetParam().shares);
+    EXPECT_EQ(tallyShares(window, folder.path()), GetParam().shares);
 }
 
 std::string repeated(const std::string& block, int times) {
@@ -57,49 +54,40 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TallyCase{"NoOverflowOfTheProduct",
                   "Liberal\r\n300000\r\nConservative\r\n600000\r\nGreen\r\n100000\r\n",
-                  sharesOf({{0, "3000"}, {1, "6000"}, {4, "1000"}})},
+                  sharesOf({{0, 3000}, {1, 6000}, {4, 1000}})},
         TallyCase{"ThirdsRoundDown", "Liberal\r\n1\r\nConservative\r\n1\r\nIndependent\r\n1\r\n",
-                  sharesOf({{0, "3333"}, {1, "3333"}, {12, "3333"}})},
+                  sharesOf({{0, 3333}, {1, 3333}, {12, 3333}})},
         TallyCase{"OneAndSeven", "Communist\r\n1\r\nLibertarian\r\n7\r\n",
-                  sharesOf({{10, "1250"}, {11, "8750"}})},
+                  sharesOf({{10, 1250}, {11, 8750}})},
         TallyCase{"HalvesGoToTheEvenNeighbour",
                   "Liberal\r\n1\r\nConservative\r\n3\r\nGreen\r\n19996\r\n",
-                  sharesOf({{0, "0"}, {1, "2"}, {4, "9998"}})},
+                  sharesOf({{0, 0}, {1, 2}, {4, 9998}})},
         TallyCase{"BlocksOfOnePartyAddUpAcrossTheFile",
                   "Liberal\r\n1\r\nRiding 2\r\nLiberal\r\n$2\r\nGreen\r\n  +3\r\n",
-                  sharesOf({{0, "5000"}, {4, "5000"}})},
+                  sharesOf({{0, 5000}, {4, 5000}})},
         TallyCase{"ZeroAndNegativeCountsAreIgnored",
-                  "Liberal\r\n0\r\nLiberal\r\n-50\r\nGreen\r\n10\r\n", sharesOf({{4, "10000"}})},
+                  "Liberal\r\n0\r\nLiberal\r\n-50\r\nGreen\r\n10\r\n", sharesOf({{4, 10000}})},
         TallyCase{"MarkerLineIsSkipped", "Liberal\r\n/incumbent\r\n30\r\nGreen\r\n/\r\n10\r\n",
-                  sharesOf({{0, "7500"}, {4, "2500"}})},
+                  sharesOf({{0, 7500}, {4, 2500}})},
         TallyCase{"BlocQuebecoisInWindows1252",
                   "Bloc Qu\xE9"
                   "b\xE9"
                   "cois\r\n5\r\nGreen\r\n5\r\n",
-                  sharesOf({{3, "5000"}, {4, "5000"}})},
+                  sharesOf({{3, 5000}, {4, 5000}})},
         TallyCase{"LinesOutsideBlocksAreSkipped",
-                  "10001\r\nAvalon\r\nliberal\r\nx\r\nLiberal\r\n7\r\n", sharesOf({{0, "10000"}})},
+                  "10001\r\nAvalon\r\nliberal\r\nx\r\nLiberal\r\n7\r\n", sharesOf({{0, 10000}})},
         TallyCase{"SumsPastTwoBillion",
                   repeated("Liberal\r\n2000000000\r\nConservative\r\n1000000000\r\n", 3),
-                  sharesOf({{0, "6667"}, {1, "3333"}})}),
+                  sharesOf({{0, 6667}, {1, 3333}})}),
     test_support::CaseName());
 
-TEST(TallySteps, LogsWritesTheOldColumnThenTheNewAndEnablesConvertSave) {
+TEST(TallySteps, LogsEachStepAndDoesNothingElseToTheWindow) {
     ScratchFolder folder;
     writeFile(folder / "new.txt", "Liberal\r\n1\r\nIndependent\r\n3\r\n");
     RecordingWindow window;
-    tallyShares(window, folder.path());
-    Lines expected{"log: Calculating party totals...", "log: Done.",
-                   "log: Calculating votes per 10,000..."};
-    for (const char* prefix : {"", "N"}) {
-        for (const char* field : {"Lib := 2500", "Con := 0", "NDP := 0", "Bloc := 0", "Green := 0",
-                                  "Marijuana := 0", "CHP := 0", "MLP := 0", "CAP := 0", "PCP := 0",
-                                  "Communist := 0", "Libertarian := 0", "Ind := 7500"}) {
-            expected.push_back(prefix + std::string(field));
-        }
-    }
-    expected.insert(expected.end(), {"log: Done.", "enable: Convert/Save"});
-    EXPECT_EQ(window.events, expected);
+    EXPECT_EQ(tallyShares(window, folder.path()), sharesOf({{0, 2500}, {12, 7500}}));
+    EXPECT_EQ(window.events, (Lines{"log: Calculating party totals...", "log: Done.",
+                                    "log: Calculating votes per 10,000...", "log: Done."}));
 }
 
 struct TallyFailure {
@@ -111,17 +99,13 @@ struct TallyFailure {
 
 class TallyFailures : public testing::TestWithParam<TallyFailure> {};
 
-TEST_P(TallyFailures, StopThePassAndLeaveTheColumnsAsTheyWere) {
+TEST_P(TallyFailures, StopThePassWithTheirError) {
     ScratchFolder folder;
     writeFile(folder / "new.txt", GetParam().workingCopy);
     RecordingWindow window;
-    window.setShares(sharesOf({{0, "17"}}), sharesOf({{1, "x"}}));
     EXPECT_EQ(test_support::errorMessage([&] { tallyShares(window, folder.path()); }),
               GetParam().message);
-    EXPECT_EQ(window.oldShares, sharesOf({{0, "17"}}));
-    EXPECT_EQ(window.newShares, sharesOf({{1, "x"}}));
     EXPECT_EQ(window.log, GetParam().log);
-    EXPECT_TRUE(window.eventsOfKind("enable").empty());
 }
 
 const Lines kStoppedWhileCounting{"Calculating party totals..."};
@@ -172,8 +156,7 @@ TEST(TallyInHalves, EveryBlockCountsOnceWhereverTheMiddleFalls) {
         workingCopy.append("\r\n").append(before).append(middle).append(after);
         writeFile(folder / "new.txt", workingCopy);
         RecordingWindow window;
-        tallyShares(window, folder.path());
-        EXPECT_EQ(window.oldShares, sharesOf({{1, "5000"}, {5, "2500"}, {10, "2500"}}))
+        EXPECT_EQ(tallyShares(window, folder.path()), sharesOf({{1, 5000}, {5, 2500}, {10, 2500}}))
             << "padding " << padding;
     }
 }
@@ -185,8 +168,7 @@ TEST(TallyInHalves, WithNoPlaceToSplitTheFileIsReadInOne) {
     ScratchFolder folder;
     writeFile(folder / "new.txt", workingCopy);
     RecordingWindow window;
-    tallyShares(window, folder.path());
-    EXPECT_EQ(window.oldShares, sharesOf({{0, "2500"}, {4, "7500"}}));
+    EXPECT_EQ(tallyShares(window, folder.path()), sharesOf({{0, 2500}, {4, 7500}}));
 }
 
 const std::string kHalf = repeated("Riding\r\nLiberal\r\n7\r\n", 70000);

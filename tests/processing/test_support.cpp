@@ -14,11 +14,6 @@ std::string crlfLines(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
-RecordingWindow::RecordingWindow() {
-    oldShares.fill("0");
-    newShares.fill("0");
-}
-
 void RecordingWindow::clearLog() {
     events.emplace_back("clear log");
     log.clear();
@@ -45,24 +40,6 @@ void RecordingWindow::showMessage(std::string_view text) {
     events.push_back("message: " + std::string(text));
 }
 
-void RecordingWindow::enableButton(processing::Button button) {
-    events.emplace_back(button == processing::Button::Calculate ? "enable: Calculate"
-                                                                : "enable: Convert/Save");
-}
-
-std::string RecordingWindow::shareText(processing::ShareColumn column, int party) {
-    return column == processing::ShareColumn::Old ? oldShares[party] : newShares[party];
-}
-
-void RecordingWindow::setShareText(processing::ShareColumn column, int party,
-                                   std::string_view text) {
-    const bool old = column == processing::ShareColumn::Old;
-    const processing::Party& entry = processing::kRoster[party];
-    events.push_back(std::string(old ? entry.oldShareField : entry.newShareField) +
-                     " := " + std::string(text));
-    (old ? oldShares : newShares)[party] = text;
-}
-
 std::vector<std::string> RecordingWindow::eventsOfKind(std::string_view kind) const {
     std::vector<std::string> found;
     std::copy_if(events.begin(), events.end(), std::back_inserter(found),
@@ -70,10 +47,19 @@ std::vector<std::string> RecordingWindow::eventsOfKind(std::string_view kind) co
     return found;
 }
 
-void RecordingWindow::setShares(const std::array<std::string, processing::kPartyCount>& oldValues,
-                                const std::array<std::string, processing::kPartyCount>& newValues) {
-    oldShares = oldValues;
-    newShares = newValues;
+void rescale(processing::WindowOperations& window, const std::filesystem::path& folder,
+             const processing::PartyShares& current, const processing::PartyShares& wanted,
+             std::string_view decimalSeparator) {
+    processing::startRescale(window);
+    processing::rescaleCounts(window, folder, current, wanted, decimalSeparator);
+}
+
+void calculateThenSave(processing::WindowOperations& window, const std::filesystem::path& folder,
+                       int party, std::int32_t wanted) {
+    const processing::PartyShares found = processing::tallyShares(window, folder);
+    processing::PartyShares changed = found;
+    changed[party] = wanted;
+    rescale(window, folder, found, changed);
 }
 
 }  // namespace test_support

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "failing_call.h"
 #include "native_errors.h"
+#include "processing/passes.h"
 #include "processing/roster.h"
 #include "processing/window_operations.h"
 #include "scratch_files.h"
@@ -22,32 +24,31 @@ namespace test_support {
 std::string crlfLines(std::initializer_list<std::string_view> lines);
 
 // Records everything a pass does to the window, in order, as readable text
-// ("log: Done.", "gauge: 50", "message: File Loaded", ...), and holds the share fields.
+// ("log: Done.", "gauge: 50", "message: File Loaded", ...).
 class RecordingWindow : public processing::WindowOperations {
   public:
-    RecordingWindow();
-
     void clearLog() override;
     void appendLog(std::string_view line) override;
     void showGauge() override;
     void hideGauge() override;
     void setGaugeProgress(int percent) override;
     void showMessage(std::string_view text) override;
-    void enableButton(processing::Button button) override;
     void stayResponsive() override { ++responsiveCalls; }
-    std::string shareText(processing::ShareColumn column, int party) override;
-    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
 
     std::vector<std::string> events;
     std::vector<std::string> log;  // what the log shows now
     int responsiveCalls = 0;
-    std::array<std::string, processing::kPartyCount> oldShares;
-    std::array<std::string, processing::kPartyCount> newShares;
 
     std::vector<std::string> eventsOfKind(std::string_view kind) const;
-    void setShares(const std::array<std::string, processing::kPartyCount>& oldValues,
-                   const std::array<std::string, processing::kPartyCount>& newValues);
 };
+
+// Convert/Save's two steps, with the shares an operator would have left in the columns.
+void rescale(processing::WindowOperations& window, const std::filesystem::path& folder,
+             const processing::PartyShares& current, const processing::PartyShares& wanted,
+             std::string_view decimalSeparator = ".");
+// Calculate, then Convert/Save with one party's wanted share changed from what Calculate found.
+void calculateThenSave(processing::WindowOperations& window, const std::filesystem::path& folder,
+                       int party, std::int32_t wanted);
 
 // Names each case of a parameterised test after its `name` member.
 struct CaseName {

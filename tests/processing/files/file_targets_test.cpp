@@ -53,9 +53,7 @@ class FileTargets : public testing::Test {
                     processing::tallyShares(window, folder.path());
                     break;
                 case Pass::ConvertSave:
-                    processing::tallyShares(window, folder.path());
-                    window.newShares[0] = "5000";
-                    processing::rescaleCounts(window, folder.path(), ".");
+                    test_support::calculateThenSave(window, folder.path(), 0, 5000);
                     break;
             }
         });
@@ -156,8 +154,9 @@ TEST_P(NotAFileToRead, IsRefusedWithoutWaiting) {
     std::filesystem::remove(folder / "new.txt");
     GetParam().make(folder / "new.txt");
     EXPECT_EQ(run(Pass::Calculate), "File access denied");
-    window.oldShares[0] = window.newShares[0] = "1";
-    EXPECT_EQ(errorMessage([&] { processing::rescaleCounts(window, folder.path(), "."); }),
+    processing::PartyShares shares{};
+    shares[0] = 1;
+    EXPECT_EQ(errorMessage([&] { test_support::rescale(window, folder.path(), shares, shares); }),
               "File access denied");
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");
 }

@@ -55,9 +55,9 @@ TEST(WindowsFiles, TargetThatAnotherProgramHoldsOpenFailsBeforeAnythingIsWritten
     OtherProgramsHandle holder(folder / "ridings_data.vtq", GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(holder.isOpen());
     RecordingWindow window;
-    processing::tallyShares(window, folder.path());
-    EXPECT_EQ(errorMessage([&] { processing::rescaleCounts(window, folder.path(), "."); }),
-              "I/O error 32");
+    EXPECT_EQ(
+        errorMessage([&] { test_support::calculateThenSave(window, folder.path(), 0, 2500); }),
+        "I/O error 32");
     EXPECT_EQ(window.log.back(), "Creating new ridings_data.vtq...");
     EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"new.txt", "ridings_data.vtq"}));
 }
@@ -82,9 +82,7 @@ TEST(WindowsFiles, FolderWithAccentsInItsName) {
     writeFile(folder / "backup/ridings_data.vtq", kSource);
     RecordingWindow window;
     processing::compactSource(window, folder);
-    processing::tallyShares(window, folder);
-    window.newShares[0] = "2500";
-    processing::rescaleCounts(window, folder, ".");
+    test_support::calculateThenSave(window, folder, 0, 2500);
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), crlfLines({"Liberal", "2", "Green", "3"}));
 }
 

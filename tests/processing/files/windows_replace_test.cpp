@@ -30,9 +30,7 @@ const std::vector<std::string> kDataFiles{"backup/ridings_data.vtq", "new.txt", 
 // Convert/Save with Liberal's share halved, after Calculate.
 void convertSave(const ScratchFolder& folder) {
     RecordingWindow window;
-    processing::tallyShares(window, folder.path());
-    window.newShares[0] = "2500";
-    processing::rescaleCounts(window, folder.path(), ".");
+    test_support::calculateThenSave(window, folder.path(), 0, 2500);
 }
 
 DWORD attributes(const std::filesystem::path& path) {
@@ -202,6 +200,55 @@ class PartialReplace : public processing::SystemCalls {
   private:
     DWORD outcome_;
 };
+
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, and the first `failingMoves` moves refused after it: the
+// old file cannot be put back, and then maybe the new one cannot be moved in either.
+class PartialReplaceWithoutWayBack : public PartialReplace {
+  public:
+    explicit PartialReplaceWithoutWayBack(int failingMoves)
+        : PartialReplace(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2), failingMoves_(failingMoves) {}
+    processing::SystemError moveFile(const std::filesystem::path& from,
+                                     const std::filesystem::path& to) override {
+        if (failingMoves_ > 0) {
+            --failingMoves_;
+            return ERROR_ACCESS_DENIED;
+        }
+        return SystemCalls::moveFile(from, to);
+    }
+
+  private:
+    int failingMoves_;
+};
+
+TEST(WindowsReplace, AnOldFileThatCannotGoBackGivesWayToTheNewOne) {
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", kSource);
+    writeFile(folder / "ridings_data.vtq", kEarlier);
+    ASSERT_TRUE(::SetFileAttributesW((folder / "ridings_data.vtq").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    PartialReplaceWithoutWayBack calls(1);
+    processing::ScopedSystemCalls installed(calls);
+    EXPECT_EQ(errorMessage([&] { convertSave(folder); }), "(no error)");
+    EXPECT_EQ(readFile(folder / "ridings_data.vtq"), kRescaled);
+    EXPECT_NE(attributes(folder / "ridings_data.vtq") & FILE_ATTRIBUTE_HIDDEN, 0U);
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"new.txt", "ridings_data.vtq"}));
+}
+
+TEST(WindowsReplace, WhereNeitherFileCanTakeThePlaceTheOldOneStaysWhole) {
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", kSource);
+    writeFile(folder / "ridings_data.vtq", kEarlier);
+    PartialReplaceWithoutWayBack calls(2);
+    processing::ScopedSystemCalls installed(calls);
+    EXPECT_EQ(errorMessage([&] { convertSave(folder); }),
+              "I/O error " + std::to_string(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2));
+    std::vector<std::string> holdingTheOldFile;
+    for (const std::string& name : folder.fileNames()) {
+        if (readFile(folder / name) == kEarlier) {
+            holdingTheOldFile.push_back(name);
+        }
+    }
+    EXPECT_EQ(holdingTheOldFile.size(), 1U) << "the old file is lost or doubled";
+}
 
 TEST(WindowsReplace, EveryPartialOutcomeLeavesTheOldFileAndNoTemporaryFile) {
     for (const DWORD outcome :
