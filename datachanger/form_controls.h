@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "accessible_names.h"
+#include "announcements.h"
 #include "processing/window_operations.h"
 
 enum class BoxKind { Information, Error };
@@ -50,7 +50,7 @@ class FormControls {
 
     // Has the operator's screen reader, if one runs, speak `text` now as the announcement
     // `what`, with nothing shown and the focus where it is.
-    virtual void speak(const accessible_names::Announcement& what, std::string_view text) = 0;
+    virtual void speak(const announcements::Announcement& what, std::string_view text) = 0;
     // Starts a one-shot timer (again, when it runs) that calls TForm1::typingPaused() once
     // `pause` has passed.
     virtual void startTypingPause(std::chrono::milliseconds pause) = 0;

@@ -40,6 +40,28 @@ inline constexpr std::array<ButtonDesign, 3> kButtons{{
 inline constexpr Rect kGauge{0, 32, 265, 17};  // in Panel2
 
 // The share columns in Panel1: a row per party of the roster, 24 pixels apart, then the totals.
+// Each row's controls by their names: the caption, the current share, the wanted share (the
+// current share's name after an N).
+struct PartyRow {
+    std::string_view label;
+    std::string_view oldShareField;
+    std::string_view newShareField;
+};
+inline constexpr std::array<PartyRow, processing::kPartyCount> kPartyRows{{
+    {"Label1", "Lib", "NLib"},
+    {"Label2", "Con", "NCon"},
+    {"Label3", "NDP", "NNDP"},
+    {"Label4", "Bloc", "NBloc"},
+    {"Label5", "Green", "NGreen"},
+    {"Label6", "Marijuana", "NMarijuana"},
+    {"Label7", "CHP", "NCHP"},
+    {"Label8", "MLP", "NMLP"},
+    {"Label9", "CAP", "NCAP"},
+    {"Label10", "PCP", "NPCP"},
+    {"Label11", "Communist", "NCommunist"},
+    {"Label12", "Libertarian", "NLibertarian"},
+    {"Label13", "Ind", "NInd"},
+}};
 inline constexpr std::string_view kHeadingName = "Label16";
 inline constexpr std::string_view kHeading = "Votes per 10,000";
 inline constexpr int kOldColumnLeft = 136;
@@ -56,8 +78,8 @@ inline constexpr std::string_view kNewTotalName = "NTot";
 inline constexpr std::string_view kFieldStartText = "0";
 
 inline constexpr std::string_view fieldName(processing::ShareColumn column, int party) {
-    return column == processing::ShareColumn::Old ? processing::kRoster[party].oldShareField
-                                                  : processing::kRoster[party].newShareField;
+    return column == processing::ShareColumn::Old ? kPartyRows[party].oldShareField
+                                                  : kPartyRows[party].newShareField;
 }
 
 inline constexpr std::string_view totalName(processing::ShareColumn column) {

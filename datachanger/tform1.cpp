@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "accessible_names.h"
+#include "announcements.h"
 #include "first_character.h"
 #include "gauge_face.h"
 #include "processing/errors.h"
@@ -48,8 +49,8 @@ void TForm1::Button3Click() {
     });
     // Every field and both totals have changed, away from the focus: a screen reader is told.
     if (done) {
-        announce(accessible_names::kSharesCalculated,
-                 accessible_names::sharesCalculated(totals_[columnIndex(ShareColumn::New)]));
+        announce(announcements::kSharesCalculated,
+                 announcements::sharesCalculated(totals_[columnIndex(ShareColumn::New)]));
     }
 }
 
@@ -75,8 +76,8 @@ void TForm1::NLibChange() {
 void TForm1::shareChanged(ShareColumn column) {
     runHandler([this, column] {
         if (showTotal(column, processing::decimalText(columnSum(column)))) {
-            announce(accessible_names::kTotalChanged,
-                     accessible_names::totalChanged(column, totals_[columnIndex(column)]));
+            announce(announcements::kTotalChanged,
+                     announcements::totalChanged(column, totals_[columnIndex(column)]));
         }
     });
 }
@@ -231,7 +232,7 @@ void TForm1::showBox(BoxKind kind, std::string_view text) {
     controls_.showBox(kind, title_, text);
 }
 
-void TForm1::announce(const accessible_names::Announcement& what, std::string text) {
+void TForm1::announce(const announcements::Announcement& what, std::string text) {
     if (what.waitsForTypingPause) {
         waitingAnnouncement_ = WaitingAnnouncement{&what, std::move(text)};
         controls_.startTypingPause(typingPause_);  // from the latest change

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "accessible_names.h"
+#include "announcements.h"
 #include "form_controls.h"
 #include "form_design.h"
 #include "processing/passes.h"
@@ -64,7 +64,7 @@ class TForm1 : private processing::WindowOperations {
     void shareChanged(processing::ShareColumn column);
     // Has a screen reader told `text`: now, or when the typing pauses, as `what` asks; a newer
     // announcement replaces a waiting one.
-    void announce(const accessible_names::Announcement& what, std::string text);
+    void announce(const announcements::Announcement& what, std::string text);
     // Every box: it speaks for itself, and drops an announcement still waiting.
     void showBox(BoxKind kind, std::string_view text);
     // Calculate's shares in both columns, as one change.
@@ -97,7 +97,7 @@ class TForm1 : private processing::WindowOperations {
     int gaugeProgress_ = 0;
     std::chrono::milliseconds typingPause_{1000};
     struct WaitingAnnouncement {
-        const accessible_names::Announcement* what;
+        const announcements::Announcement* what;
         std::string text;
     };
     std::optional<WaitingAnnouncement> waitingAnnouncement_;

@@ -9,8 +9,8 @@
 
 #include "processing/errors.h"
 #include "processing/files/system_calls.h"
+#include "processing/party_lines.h"
 #include "processing/passes.h"
-#include "processing/roster.h"
 #include "processing/text/integer_text.h"
 #include "reference_format.h"
 #include "scratch_file.h"

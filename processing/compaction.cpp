@@ -1,10 +1,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "processing/data_format.h"
+#include "processing/data_files.h"
 #include "processing/numbers/rounding.h"
 #include "processing/passes.h"
 #include "processing/text/line_copier.h"
+#include "processing/text/line_kinds.h"
 #include "processing/text/line_reader.h"
 #include "processing/text/line_writer.h"
 #include "processing/text/plain_lines.h"

@@ -3,16 +3,17 @@
 #include <limits>
 #include <string>
 
-#include "processing/data_format.h"
+#include "processing/data_files.h"
 #include "processing/errors.h"
 #include "processing/numbers/general_float.h"
 #include "processing/numbers/ratio.h"
 #include "processing/numbers/rounding.h"
+#include "processing/party_lines.h"
 #include "processing/passes.h"
-#include "processing/roster.h"
 #include "processing/text/integer_text.h"
 #include "processing/text/line_copier.h"
 #include "processing/text/line_ends.h"
+#include "processing/text/line_kinds.h"
 #include "processing/text/line_reader.h"
 #include "processing/text/line_writer.h"
 

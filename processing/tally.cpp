@@ -6,13 +6,14 @@
 #include <string>
 #include <thread>
 
-#include "processing/data_format.h"
+#include "processing/data_files.h"
 #include "processing/errors.h"
 #include "processing/files/io_block.h"
 #include "processing/numbers/rounding.h"
+#include "processing/party_lines.h"
 #include "processing/passes.h"
-#include "processing/roster.h"
 #include "processing/text/integer_text.h"
+#include "processing/text/line_kinds.h"
 #include "processing/text/line_reader.h"
 
 namespace processing {

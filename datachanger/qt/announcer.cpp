@@ -23,7 +23,7 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void Announcer::speak([[maybe_unused]] const accessible_names::Announcement& what,
+void Announcer::speak([[maybe_unused]] const announcements::Announcement& what,
                       const QString& text) {
     setAccessibleName(text);  // the last one, for a screen reader's review too
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

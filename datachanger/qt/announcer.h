@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "accessible_names.h"
+#include "announcements.h"
 
 // Has the operator's screen reader speak short texts, with nothing shown. It is a widget that is
 // never shown, present only to assistive technology as a notification: with Qt 6.8 and later it
@@ -17,5 +17,5 @@ class Announcer : public QWidget {
   public:
     explicit Announcer(QWidget* parent);
 
-    void speak(const accessible_names::Announcement& what, const QString& text);
+    void speak(const announcements::Announcement& what, const QString& text);
 };

@@ -209,7 +209,7 @@ void QtForm1::showBox(BoxKind kind, std::string_view caption, std::string_view t
     }
 }
 
-void QtForm1::speak(const accessible_names::Announcement& what, std::string_view text) {
+void QtForm1::speak(const announcements::Announcement& what, std::string_view text) {
     announcer_->speak(what, fromUtf8(text));
 }
 

@@ -52,7 +52,7 @@ class QtForm1 : public QWidget, private FormControls {
     void setTotalText(processing::ShareColumn column, std::string_view text) override;
     bool hasFocus(processing::ShareColumn column, int party) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
-    void speak(const accessible_names::Announcement& what, std::string_view text) override;
+    void speak(const announcements::Announcement& what, std::string_view text) override;
     void startTypingPause(std::chrono::milliseconds pause) override;
 
     MessageBoxes& boxes_;

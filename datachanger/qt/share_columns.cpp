@@ -37,14 +37,15 @@ ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
     using namespace form_design;
     addLabel(panel, kHeadingName, fromUtf8(kHeading), layout.heading);
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        const processing::Party& entry = processing::kRoster[party];
-        addLabel(panel, entry.label, fromUtf8(processing::windows1252ToUtf8(entry.key)),
+        const PartyRow& row = kPartyRows[party];
+        addLabel(panel, row.label,
+                 fromUtf8(processing::windows1252ToUtf8(processing::kRoster[party].key)),
                  layout.captions[party]);
         oldFields_[party] =
-            addField(panel, entry.oldShareField, layout.field(ShareColumn::Old, party),
+            addField(panel, row.oldShareField, layout.field(ShareColumn::Old, party),
                      accessible_names::shareField(ShareColumn::Old, party));
         newFields_[party] =
-            addField(panel, entry.newShareField, layout.field(ShareColumn::New, party),
+            addField(panel, row.newShareField, layout.field(ShareColumn::New, party),
                      accessible_names::shareField(ShareColumn::New, party));
     }
     addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption),

@@ -59,7 +59,7 @@ UiaNotificationCalls UiaNotificationCalls::ofSystem() {
 
 Announcer::Announcer(HWND window, UiaNotificationCalls calls) : window_(window), calls_(calls) {}
 
-void Announcer::speak(const accessible_names::Announcement& what, const std::wstring& text) const {
+void Announcer::speak(const announcements::Announcement& what, const std::wstring& text) const {
     if (calls_.raiseNotificationEvent == nullptr) {
         return;
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "accessible_names.h"
+#include "announcements.h"
 
 struct IRawElementProviderSimple;
 
@@ -35,7 +35,7 @@ class Announcer {
 
     // The end of an action is a finished action that no later notification may hide; anything
     // else is a state of which only the latest counts. The activity names what it is about.
-    void speak(const accessible_names::Announcement& what, const std::wstring& text) const;
+    void speak(const announcements::Announcement& what, const std::wstring& text) const;
 
   private:
     HWND window_;

@@ -404,7 +404,7 @@ void Win32Form1::showBox(BoxKind kind, std::string_view caption, std::string_vie
     showMessageBox(handle(), kind, caption, text);
 }
 
-void Win32Form1::speak(const accessible_names::Announcement& what, std::string_view text) {
+void Win32Form1::speak(const announcements::Announcement& what, std::string_view text) {
     announcer_->speak(what, toWide(text));
 }
 

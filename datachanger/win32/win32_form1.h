@@ -57,7 +57,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     void paintGauge(int percent) override;
     void tellGaugeValue(int percent) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
-    void speak(const accessible_names::Announcement& what, std::string_view text) override;
+    void speak(const announcements::Announcement& what, std::string_view text) override;
     void startTypingPause(std::chrono::milliseconds pause) override;
 
     TForm1 form_;

@@ -3,14 +3,12 @@
 The program runs with an accessibility bus, and the controls are found where a screen reader
 finds them: by the names it speaks, at the places it reads (atspi_reader.py).
 """
-import codecs
 import contextlib
 import ctypes
 import ctypes.util
 import gc
 import json
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -20,26 +18,14 @@ import time
 import unittest
 import warnings
 
-ROSTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "processing",
-                      "roster.h")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reference"))
+import oracle  # noqa: E402
 
-
-def read_roster():
-    """The parties of the program's roster (processing/roster.h), in its order: each one's caption
-    (the key, as Windows-1252 text) and the design name of its old share field."""
-    with open(ROSTER, encoding="ascii") as f:
-        text = f.read()
-    table = text[text.index("kRoster{{"):text.index("}};")]
-    parties = []
-    for entry in re.findall(r"\{(\s*\"[^{}]*)\}", table):
-        joined = re.sub(r'"\s*"', "", entry)  # adjacent literals are one string
-        key, old_field = re.findall(r'"((?:[^"\\]|\\.)*)"', joined)[:2]
-        caption = codecs.decode(key, "unicode_escape").encode("latin-1").decode("cp1252")
-        parties.append((caption, old_field))
-    return parties
-
-
-PARTIES, OLD_FIELDS = (list(column) for column in zip(*read_roster()))
+# The parties in the roster's order, as the tests' own reading of the format names them (their
+# captions are their keys), and the design names of their current-share fields.
+PARTIES = [key.decode("cp1252") for key in oracle.PARTIES]
+OLD_FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
+              "Communist", "Libertarian", "Ind"]
 ATSPI_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
 DEBIAN_PYTHON = "/usr/bin/python3"  # the one with pyatspi
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "form_design.h"
+#include "processing/roster.h"
 #include "processing/text/text_encoding.h"
 
 using form_design::Rect;
@@ -182,6 +184,20 @@ TEST(FormLayout, ShowsACaptionWithoutItsAccessKeyMark) {
     EXPECT_EQ(form_layout::shownCaption("Convert/&Save"), "Convert/Save");
     EXPECT_EQ(form_layout::shownCaption("&Load"), "Load");
     EXPECT_EQ(form_layout::shownCaption("Total"), "Total");
+}
+
+}  // namespace
+
+namespace {
+
+// A party's row names its controls after its roster position: Label1 to Label13, and the wanted
+// share after the current one with an N before it.
+TEST(FormDesign, EachPartysRowIsNamedAfterItsPosition) {
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        const form_design::PartyRow& row = form_design::kPartyRows[party];
+        EXPECT_EQ(row.label, "Label" + std::to_string(party + 1));
+        EXPECT_EQ(row.newShareField, "N" + std::string(row.oldShareField));
+    }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class RecordingControls final : public FormControls {
         return focus == std::pair{column, party};
     }
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
-    void speak(const accessible_names::Announcement& what, std::string_view text) override {
+    void speak(const announcements::Announcement& what, std::string_view text) override {
         spoken.push_back(std::string(what.activity) + ": " + std::string(text));
     }
     void startTypingPause(std::chrono::milliseconds pause) override {

@@ -1,4 +1,4 @@
-#include "processing/roster.h"
+#include "processing/party_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,9 @@ TEST(Roster, LooksUpWholeLinesByteForByte) {
     }
 }
 
-TEST(Roster, KeysAndFieldNamesFollowTheirPositions) {
+TEST(Roster, EachKeyIsFoundAtItsPosition) {
     EXPECT_EQ(processing::kRoster[3].key.size(), 14U);
     for (const processing::Party& party : processing::kRoster) {
-        EXPECT_EQ(party.newShareField, "N" + std::string(party.oldShareField));
         EXPECT_EQ(findParty(party.key), &party - processing::kRoster.data());
     }
 }

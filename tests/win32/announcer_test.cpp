@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "accessible_names.h"
+#include "announcements.h"
 #include "announcer.h"
 #include "control_ids.h"
 #include "win32_form1.h"
@@ -106,8 +106,8 @@ constexpr int kMostRecent = 3;
 
 TEST_F(AnnouncerTest, EachAnnouncementGoesOutAsItsKindProcessingAndActivity) {
     const Announcer announcer(window_, {hostProviderFromHwnd, raiseNotificationEvent});
-    announcer.speak(accessible_names::kTotalChanged, L"Total, wanted share 9500");
-    announcer.speak(accessible_names::kSharesCalculated, L"Shares calculated. Total 10000.");
+    announcer.speak(announcements::kTotalChanged, L"Total, wanted share 9500");
+    announcer.speak(announcements::kSharesCalculated, L"Shares calculated. Total 10000.");
     ASSERT_EQ(raised.size(), 2U);
     EXPECT_EQ(raised[0].window, window_);
     EXPECT_EQ(raised[0].text, L"Total, wanted share 9500");
@@ -128,8 +128,8 @@ TEST_F(AnnouncerTest, SaysNothingWhereTheSystemLacksTheNotification) {
     for (const UiaNotificationCalls& calls :
          {UiaNotificationCalls{}, UiaNotificationCalls{hostProviderFromHwnd, nullptr}, system}) {
         const Announcer announcer(window_, calls);
-        announcer.speak(accessible_names::kSharesCalculated, L"Shares calculated. Total 10000.");
-        announcer.speak(accessible_names::kTotalChanged, L"Total, wanted share 9500");
+        announcer.speak(announcements::kSharesCalculated, L"Shares calculated. Total 10000.");
+        announcer.speak(announcements::kTotalChanged, L"Total, wanted share 9500");
     }
     EXPECT_TRUE(raised.empty());
 }

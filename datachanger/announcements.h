@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "accessible_names.h"
+#include "processing/window_operations.h"
+
+namespace announcements {
+
+// What the window tells a screen reader of its own accord, with the focus where it is, named by
+// what it says. Each front end gives an announcement to its platform by these traits: Windows
+// as UI Automation's notification kind, processing and activity id, Qt 6.8 as the announcement's
+// politeness.
+struct Announcement {
+    // The platform's name for what the announcement is about.
+    std::string_view activity;
+    // The end of something the operator asked for, which no later announcement may hide; or
+    // else the latest state of something, which a newer one replaces.
+    bool endsAnAction;
+    // Spoken once the operator's typing pauses; a newer announcement replaces it while it
+    // waits, and a box drops it.
+    bool waitsForTypingPause;
+};
+
+// The end of Calculate: "Shares calculated. Total 10000."
+inline constexpr Announcement kSharesCalculated{"datachanger.pass", true, false};
+// A total that typing has changed: "Total, wanted share 9500".
+inline constexpr Announcement kTotalChanged{"datachanger.total", false, true};
+
+inline std::string sharesCalculated(std::string_view total) {
+    return "Shares calculated. Total " + std::string(total) + ".";
+}
+
+inline std::string totalChanged(processing::ShareColumn column, std::string_view total) {
+    return accessible_names::total(column) + " " + std::string(total);
+}
+
+}  // namespace announcements
