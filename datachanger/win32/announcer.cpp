@@ -2,6 +2,8 @@
 
 #include <uiautomationcore.h>
 
+#include "wide_text.h"
+
 namespace {
 
 // UI Automation's NotificationKind and NotificationProcessing, as Windows 10 version 1709 set
@@ -68,7 +70,7 @@ void Announcer::speak(const announcements::Announcement& what, const std::wstrin
         return;
     }
     const OwnedBstr spoken(text);
-    const OwnedBstr activity(std::wstring(what.activity.begin(), what.activity.end()));
+    const OwnedBstr activity(toWide(what.activity));
     calls_.raiseNotificationEvent(provider, what.endsAnAction ? kActionCompleted : kOther,
                                   what.endsAnAction ? kImportantMostRecent : kMostRecent,
                                   spoken.get(), activity.get());
