@@ -19,6 +19,14 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "reference"))
 import oracle  # noqa: E402
 
 
+def bad_arguments(missing):
+    """Arguments the program refuses, each with what its box says: `missing`, a path that does
+    not exist, and an option the program does not have."""
+    return [(missing, f'Data Changer cannot open "{missing}": there is no such file or folder.'),
+            ("--frobnicate",
+             'Data Changer has no option "--frobnicate"; datachanger --help lists what it takes.')]
+
+
 class DataFolder:
     """A scratch folder for the program to work in, as self.folder."""
 

@@ -17,7 +17,7 @@ import unittest
 sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from scenarios import ROOT, DataFolder  # noqa: E402
+from scenarios import ROOT, DataFolder, bad_arguments  # noqa: E402
 
 OPTIONS = argparse.Namespace(entry=None, artifacts=None)
 TITLE = "datachanger"
@@ -74,11 +74,7 @@ class OpenWithTest(DataFolder, unittest.TestCase):
 
     def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
         missing = os.path.join(self.data, "nowhere")
-        for argument, message in [
-                (missing, f'Data Changer cannot open "{missing}": there is no such file or '
-                          'folder.'),
-                ("--frobnicate", 'Data Changer has no option "--frobnicate"; datachanger --help '
-                                 'lists what it takes.')]:
+        for argument, message in bad_arguments(missing):
             with self.subTest(argument=argument):
                 program = desktop.Program(shutil.which(self.entry["TryExec"]), self.elsewhere,
                                           self.x, [argument], shows_window=False)

@@ -14,7 +14,7 @@ sys.dont_write_bytecode = True  # no compiled copies of the modules below in the
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import wine_desktop  # noqa: E402
-from scenarios import ROOT, DataFolder, Scenarios  # noqa: E402
+from scenarios import ROOT, DataFolder, Scenarios, bad_arguments  # noqa: E402
 
 OPTIONS = argparse.Namespace(app=None, reader=None, artifacts=None)
 
@@ -93,11 +93,7 @@ class WineDesktopTest(Scenarios, WineTest):
 
     def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
         missing = wine_desktop.windows_path(os.path.join(self.folder, "nowhere at all"))
-        for argument, message in [
-                (missing, f'Data Changer cannot open "{missing}": there is no such file or '
-                          'folder.'),
-                ("--frobnicate", 'Data Changer has no option "--frobnicate"; datachanger --help '
-                                 'lists what it takes.')]:
+        for argument, message in bad_arguments(missing):
             with self.subTest(argument=argument):
                 program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
                                                    self.prefix, self.x, arguments=[argument],
