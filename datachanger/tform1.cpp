@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -94,8 +95,12 @@ void TForm1::showShares(const processing::PartyShares& shares) {
     // operator's edits do: a text the operator left in the column that is no integer, and that no
     // write has replaced yet, is reported at once, and the writes go on. The totals are shown
     // once, at the end.
-    const auto write = [this, &shares](ShareColumn column, int party) {
-        controls_.setShareText(column, party, processing::decimalText(shares[party]));
+    std::array<std::string, processing::kPartyCount> texts;
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        texts[party] = processing::decimalText(shares[party]);
+    }
+    const auto write = [this, &texts](ShareColumn column, int party) {
+        controls_.setShareText(column, party, texts[party]);
         runHandler([this, column] { columnSum(column); });
     };
     std::optional<std::pair<ShareColumn, int>> focused;
@@ -103,7 +108,7 @@ void TForm1::showShares(const processing::PartyShares& shares) {
     for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             // Writing the text a field already holds is no change.
-            if (controls_.shareText(column, party) == processing::decimalText(shares[party])) {
+            if (controls_.shareText(column, party) == texts[party]) {
                 continue;
             }
             changed[columnIndex(column)] = true;
@@ -117,14 +122,12 @@ void TForm1::showShares(const processing::PartyShares& shares) {
     if (focused) {
         write(focused->first, focused->second);
     }
-    std::int64_t sum = 0;
-    for (const std::int32_t share : shares) {
-        sum += share;
-    }
     // Each total where its column changed.
+    const std::string total =
+        processing::decimalText(std::accumulate(shares.begin(), shares.end(), std::int64_t{0}));
     for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
         if (changed[columnIndex(column)]) {
-            showTotal(column, processing::decimalText(sum));
+            showTotal(column, total);
         }
     }
 }

@@ -3,7 +3,7 @@ silent install into a fresh Wine installation, the Start-menu shortcut and the .
 found there, a data file opened through the shell, an upgrade, a refused downgrade, and an
 uninstall that leaves nothing of the installer's and everything of the user's.
 
-    python3 test_wine_installer.py --msi dist/datachanger-1.1.0-windows-x64.msi \
+    python3 test_wine_installer.py --msi dist/datachanger-1.1.0-windows-x64.msi --version 1.1.0 \
         --reader build-windows64/tests/e2e/window_reader.exe --artifacts build-release/e2e
 
 What only Windows itself can show, these tests cannot: Wine puts a per-machine shortcut in the
@@ -21,13 +21,13 @@ import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 import desktop  # noqa: E402
 import wine_desktop  # noqa: E402
 from scenarios import ROOT, DataFolder  # noqa: E402
 
-OPTIONS = argparse.Namespace(msi=None, reader=None, artifacts=None)
-HERE = os.path.dirname(os.path.abspath(__file__))
+OPTIONS = argparse.Namespace(msi=None, version=None, reader=None, artifacts=None)
 MAKE_MSI = os.path.join(HERE, "..", "..", "packaging", "make_msi.py")
 TITLE = "datachanger"
 INSTALLED = r"C:\Program Files\Data Changer\datachanger.exe"
