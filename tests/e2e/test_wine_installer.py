@@ -68,9 +68,23 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.drive_c = os.path.join(self.prefix.env["WINEPREFIX"], "drive_c")
 
     def msiexec(self, *args, msi=None):
-        return self.prefix.wine("msiexec", *args,
-                                wine_desktop.windows_path(os.path.abspath(msi or OPTIONS.msi)),
-                                "/qn")[0]
+        """msiexec's exit status; what it logged is kept for the message of a failed check."""
+        log = os.path.join(self.folder, "msiexec.log")
+        status, printed = self.prefix.wine(
+            "msiexec", *args, wine_desktop.windows_path(os.path.abspath(msi or OPTIONS.msi)),
+            "/qn", "/l*v", wine_desktop.windows_path(log))
+        self.last_log = printed.splitlines()
+        if os.path.exists(log):
+            with open(log, "rb") as f:
+                self.last_log += f.read().decode("utf-8", errors="replace").splitlines()
+            os.remove(log)
+        return status
+
+    def log_tail(self):
+        """The end of what the last msiexec printed and logged, and every line that names an
+        error."""
+        errors = [line for line in self.last_log if "error" in line.lower()]
+        return "\n".join(["msiexec logged:", *errors, "...", *self.last_log[-15:]])
 
     def value(self, key, name=None):
         """A registry value's text, or None where the key or the value does not exist."""
@@ -99,7 +113,7 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
                          recursive=True)
 
     def test_installs_opens_a_data_file_through_the_shell_and_uninstalls_clean(self):
-        self.assertEqual(self.msiexec("/i"), 0)
+        self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
         program_files = os.path.join(self.drive_c, "Program Files", "Data Changer")
         self.assertEqual(sorted(os.listdir(program_files)), [
             "LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "datachanger.exe"])
@@ -131,7 +145,7 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.assertEqual(os.listdir(elsewhere), [])
         program.close_window()
 
-        self.assertEqual(self.msiexec("/x"), 0)
+        self.assertEqual(self.msiexec("/x"), 0, self.log_tail())
         self.assertFalse(os.path.exists(program_files))
         self.assertEqual(self.shortcuts(), [])
         self.assertEqual(self.installed_versions(), [])
@@ -142,22 +156,22 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
     def test_an_upgrade_replaces_the_older_version_and_a_downgrade_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             older = older_installer(OPTIONS.msi, folder)
-            self.assertEqual(self.msiexec("/i", msi=older), 0)
+            self.assertEqual(self.msiexec("/i", msi=older), 0, self.log_tail())
             self.assertEqual(self.installed_versions(), ["0.1.0"])
-            self.assertEqual(self.msiexec("/i"), 0)
+            self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
             self.assertEqual(self.installed_versions(), [OPTIONS.version])
             self.assertEqual(len(self.shortcuts()), 1)
-            self.assertNotEqual(self.msiexec("/i", msi=older), 0)
+            self.assertNotEqual(self.msiexec("/i", msi=older), 0, self.log_tail())
             self.assertEqual(self.installed_versions(), [OPTIONS.version])
-        self.assertEqual(self.msiexec("/x"), 0)
+        self.assertEqual(self.msiexec("/x"), 0, self.log_tail())
         self.assertEqual(self.installed_versions(), [])
 
     def test_an_association_another_program_holds_stays_its(self):
         self.prefix.wine("reg", "add", r"HKCR\.vtq", "/ve", "/d", "OtherProgram.vtq", "/f")
-        self.assertEqual(self.msiexec("/i"), 0)
+        self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
         self.assertEqual(self.value(r"HKCR\.vtq"), "OtherProgram.vtq")
         self.assertEqual(self.value(r"HKCR\.vtq\OpenWithProgids", "DataChanger.vtq"), "")
-        self.assertEqual(self.msiexec("/x"), 0)
+        self.assertEqual(self.msiexec("/x"), 0, self.log_tail())
         self.assertEqual(self.value(r"HKCR\.vtq"), "OtherProgram.vtq")
         self.assertIsNone(self.value(r"HKCR\.vtq\OpenWithProgids", "DataChanger.vtq"))
 
