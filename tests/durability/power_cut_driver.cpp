@@ -1,0 +1,153 @@
+// Runs Load or Convert/Save on the data files in a folder, without a window, for the power-cut
+// test: with the real system calls, or with one fault planted in them that loses a file at a
+// power cut, which the test must then find:
+//
+//   power_cut_driver load|save FOLDER [--plant no-file-flush|no-folder-flush|in-place]
+//
+//   no-file-flush    the new file is not flushed before it is renamed over the target;
+//   no-folder-flush  the folder is not flushed after the rename;
+//   in-place         the target itself is truncated and written instead of a new file.
+//
+// "save" runs the tally first and then asks for the shares bench_passes asks for by default.
+// Exits with 0 when the pass is done, 1 when it fails (its message on standard error), 2 on
+// wrong words.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "processing/files/system_calls.h"
+#include "processing/passes.h"
+
+namespace {
+
+using processing::FileHandle;
+using processing::SystemError;
+using Path = std::filesystem::path;
+
+class QuietWindow final : public processing::WindowOperations {
+  public:
+    void clearLog() override {}
+    void appendLog(std::string_view /*line*/) override {}
+    void showGauge() override {}
+    void hideGauge() override {}
+    void setGaugeProgress(int /*percent*/) override {}
+    void showMessage(std::string_view /*text*/) override {}
+    void stayResponsive() override {}
+};
+
+enum class Fault { NoFileFlush, NoFolderFlush, InPlace };
+
+// The real calls but for the planted fault.
+class PlantedFault final : public processing::SystemCalls {
+  public:
+    explicit PlantedFault(Fault fault) : fault_(fault) {}
+
+    SystemError flush(FileHandle file) override {
+        return fault_ == Fault::NoFileFlush ? 0 : SystemCalls::flush(file);
+    }
+    SystemError flushFolder(const Path& file) override {
+        return fault_ == Fault::NoFolderFlush ? 0 : SystemCalls::flushFolder(file);
+    }
+
+    // In place: the writer checks its target first, then creates its temporary file, which
+    // here is the target, emptied; the replace has nothing left to do.
+    SystemError checkReplaceable(const Path& target) override {
+        target_ = target;
+        return SystemCalls::checkReplaceable(target);
+    }
+    SystemError createNew(const Path& path, FileHandle& file) override {
+        if (fault_ != Fault::InPlace) {
+            return SystemCalls::createNew(path, file);
+        }
+        const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return errno;
+        }
+        file = fd;
+        inPlace_ = path;
+        return 0;
+    }
+    SystemError keepAttributes(const Path& target, FileHandle file) override {
+        return inPlace_ ? 0 : SystemCalls::keepAttributes(target, file);
+    }
+    SystemError replace(const Path& from, const Path& to) override {
+        return from == inPlace_ ? 0 : SystemCalls::replace(from, to);
+    }
+    SystemError remove(const Path& path) override {
+        return path == inPlace_ ? 0 : SystemCalls::remove(path);
+    }
+
+  private:
+    Fault fault_;
+    Path target_;
+    std::optional<Path> inPlace_;
+};
+
+std::optional<Fault> faultNamed(std::string_view name) {
+    if (name == "no-file-flush") {
+        return Fault::NoFileFlush;
+    }
+    if (name == "no-folder-flush") {
+        return Fault::NoFolderFlush;
+    }
+    if (name == "in-place") {
+        return Fault::InPlace;
+    }
+    return std::nullopt;
+}
+
+int usage() {
+    std::fputs(
+        "usage: power_cut_driver load|save FOLDER "
+        "[--plant no-file-flush|no-folder-flush|in-place]\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 3 && !(argc == 5 && std::string_view(argv[3]) == "--plant")) {
+        return usage();
+    }
+    const std::string_view pass = argv[1];
+    const Path folder = argv[2];
+    if (pass != "load" && pass != "save") {
+        return usage();
+    }
+    std::optional<PlantedFault> planted;
+    if (argc == 5) {
+        const std::optional<Fault> fault = faultNamed(argv[4]);
+        if (!fault) {
+            return usage();
+        }
+        planted.emplace(*fault);
+    }
+    std::optional<processing::ScopedSystemCalls> installed;
+    if (planted) {
+        installed.emplace(*planted);
+    }
+    QuietWindow window;
+    try {
+        if (pass == "load") {
+            processing::compactSource(window, folder);
+        } else {
+            const processing::PartyShares current = processing::tallyShares(window, folder);
+            processing::PartyShares wanted = current;
+            wanted[0] = 4000;
+            wanted[1] = 2500;
+            processing::startRescale(window);
+            processing::rescaleCounts(window, folder, current, wanted, ".");
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,251 @@
+"""Nothing lost when the power goes. Load and Convert/Save run on a data folder on a file system
+that records every request the kernel hands it (recording_fs.py); from the recording, every
+state that a power cut after any request could leave is built in a plain folder
+(crash_states.py), and each must hold:
+
+  - new.txt and ridings_data.vtq are each what they were before the pass (or absent, if they
+    were) or exactly the complete new bytes;
+  - backup/ is unchanged;
+  - nothing else is there but the program's own temporary files;
+  - the next pass (Load again, or Convert/Save again) succeeds on it and writes the new bytes;
+  - once the pass has said it is done, after its last request, the new bytes are there under
+    their names, whatever was not flushed.
+
+Then each of three faults planted in the system calls (power_cut_driver --plant) must make
+some state fail:
+
+    python3 test_power_cut.py --driver build/tests/durability/power_cut_driver --demo demo
+
+Needs /dev/fuse, fusermount3 and Debian's python3-pyfuse3 under /usr/bin/python3.
+"""
+import argparse
+import hashlib
+import os
+import pickle
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import crash_states  # noqa: E402
+
+OPTIONS = argparse.Namespace(driver=None, demo=None)
+ROOT = os.path.join(HERE, "..", "..")
+SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's pyfuse3 is
+TARGETS = {"load": "new.txt", "save": "ridings_data.vtq"}
+DATA_FILES = ("new.txt", "ridings_data.vtq")
+# The program's temporary files, beside their targets: ".new.txt.PROCESS-COUNTER-ATTEMPT.tmp".
+TEMPORARY = re.compile(r"^\.(new\.txt|ridings_data\.vtq)\.\d+-\d+-\d+\.tmp$")
+PASS_NAMES = {"load": "Load", "save": "Convert/Save"}
+
+
+def read_tree(folder):
+    """{relative path: bytes, or None for a folder}, as crash_states builds them."""
+    tree = {}
+    for parent, folders, files in os.walk(folder):
+        relative = os.path.relpath(parent, folder)
+        for name in folders:
+            tree[os.path.normpath(os.path.join(relative, name))] = None
+        for name in files:
+            with open(os.path.join(parent, name), "rb") as f:
+                tree[os.path.normpath(os.path.join(relative, name))] = f.read()
+    return tree
+
+
+def write_tree(tree, folder):
+    os.makedirs(folder)
+    for path, data in sorted(tree.items()):
+        if data is None:
+            os.makedirs(os.path.join(folder, path))
+        else:
+            with open(os.path.join(folder, path), "wb") as f:
+                f.write(data)
+
+
+def tree_key(tree):
+    return tuple(sorted((path, None if data is None else hashlib.sha256(data).digest())
+                        for path, data in tree.items()))
+
+
+def run_driver(pass_name, folder, *plant):
+    return subprocess.run([OPTIONS.driver, pass_name, folder, *plant], capture_output=True,
+                          timeout=120)
+
+
+class RecordedPass:
+    """A pass run once on the recording file system, starting from the folder `before`."""
+
+    def __init__(self, test, pass_name, before, plant):
+        scratch = tempfile.mkdtemp(prefix="datachanger-power-cut-")
+        test.addCleanup(shutil.rmtree, scratch)
+        mountpoint = os.path.join(scratch, "mounted")
+        os.mkdir(mountpoint)
+        recording = os.path.join(scratch, "recording")
+        file_system = subprocess.Popen(
+            [SYSTEM_PYTHON, os.path.join(HERE, "recording_fs.py"), before, mountpoint, recording],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+        def stop():
+            # A mount left by a failed test goes at once, even in use; so does the file system.
+            subprocess.run(["fusermount3", "-u", "-z", mountpoint], capture_output=True)
+            if file_system.poll() is None:
+                file_system.kill()
+            file_system.wait()
+            file_system.stdout.close()
+            file_system.stderr.close()
+        test.addCleanup(stop)
+        if file_system.stdout.readline() != b"mounted\n":
+            file_system.wait(timeout=30)
+            test.fail("the recording file system did not mount: " +
+                      file_system.stderr.read().decode(errors="replace"))
+        ran = run_driver(pass_name, mountpoint, *plant)
+        test.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
+        subprocess.run(["fusermount3", "-u", mountpoint], check=True, timeout=30)
+        test.assertEqual(file_system.wait(timeout=30), 0,
+                         file_system.stderr.read().decode(errors="replace"))
+        with open(recording, "rb") as f:
+            self.recording = pickle.load(f)
+
+
+class PowerCutTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="datachanger-power-cut-data-")
+        cls.addClassCleanup(shutil.rmtree, cls.scratch)
+        cls.demo = os.path.join(cls.scratch, "demo")
+        shutil.copytree(OPTIONS.demo, cls.demo)
+        # A file that fills several of the writer thread's 1 MiB blocks, the last one in part.
+        cls.large = os.path.join(cls.scratch, "large")
+        os.makedirs(os.path.join(cls.large, "backup"))
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_ridings.py"),
+                        os.path.join(cls.large, "backup", "ridings_data.vtq"), "--megabytes",
+                        "2.5"], check=True)
+
+    def folder_before(self, data, pass_name, earlier):
+        """A copy of `data` as the pass finds it: loaded first for Convert/Save, and with an
+        earlier version of the pass's target when `earlier` is set."""
+        folder = tempfile.mkdtemp(prefix="datachanger-before-", dir=self.scratch)
+        os.rmdir(folder)
+        shutil.copytree(data, folder)
+        if pass_name == "save":
+            ran = run_driver("load", folder)
+            self.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
+        if earlier:
+            with open(os.path.join(folder, TARGETS[pass_name]), "wb") as f:
+                f.write(b"An earlier version of this file, not yet replaced.\r\n" * 40)
+        return folder
+
+    def sweep(self, data, pass_name, earlier=True, plant=()):
+        """Runs the pass on the recording file system and checks every state a cut can leave;
+        returns what went wrong, cut by cut, and prints how many states it built and checked."""
+        before_folder = self.folder_before(data, pass_name, earlier)
+        before = read_tree(before_folder)
+        # The new bytes, as the pass writes them on a plain file system.
+        plain = tempfile.mkdtemp(prefix="datachanger-plain-", dir=self.scratch)
+        os.rmdir(plain)
+        shutil.copytree(before_folder, plain)
+        ran = run_driver(pass_name, plain)
+        self.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
+        after = read_tree(plain)
+        target = TARGETS[pass_name]
+
+        recording = RecordedPass(self, pass_name, before_folder, plant).recording
+        self.assertEqual(crash_states.final_tree(recording), after,
+                         "the recording file system ended with other files than a plain one")
+
+        problems, built, checked = [], 0, {}
+        for cut in crash_states.cuts(recording):
+            built += 1
+            key = tree_key(cut.tree)
+            if key not in checked:
+                checked[key] = self.check_state(cut.tree, before, after, target, pass_name)
+            if checked[key]:
+                problems.append(f"{cut}: {checked[key]}")
+            elif cut.after == cut.of and cut.tree.get(target) != after[target]:
+                problems.append(f"{cut}: the pass said it was done, but {target} is not durable")
+        name = os.path.basename(data)
+        print(f"\n{PASS_NAMES[pass_name]}, {name} data"
+              f"{', replacing ' + target if earlier else ''}{', planted ' + plant[1] if plant else ''}: "
+              f"{len(recording['requests'])} requests, {built} states built, {len(checked)} "
+              f"different ones checked, {len(problems)} failed", file=sys.stderr)
+        return problems
+
+    def check_state(self, tree, before, after, target, pass_name):
+        """What is wrong with one state a cut left, or None."""
+        for name in DATA_FILES:
+            if tree.get(name) not in (before.get(name), after.get(name)):
+                return (f"{name} is neither what it was before the pass nor the new bytes "
+                        f"({len(tree[name]) if tree.get(name) is not None else 'a folder'} "
+                        f"bytes)" if name in tree else f"{name} is gone")
+        if {p: d for p, d in tree.items() if p.startswith("backup")} != \
+                {p: d for p, d in before.items() if p.startswith("backup")}:
+            return "backup/ has changed"
+        others = [p for p in tree if p not in DATA_FILES and not p.startswith("backup")
+                  and not TEMPORARY.match(p)]
+        if others:
+            return f"files that are not the program's: {others}"
+        state = tempfile.mkdtemp(prefix="datachanger-cut-", dir=self.scratch)
+        try:
+            os.rmdir(state)
+            write_tree(tree, state)
+            ran = run_driver(pass_name, state)
+            if ran.returncode != 0:
+                return (f"{PASS_NAMES[pass_name]} again fails on this state: "
+                        f"{ran.stderr.decode(errors='replace').strip()}")
+            with open(os.path.join(state, target), "rb") as f:
+                if f.read() != after[target]:
+                    return f"{PASS_NAMES[pass_name]} again writes other bytes to {target}"
+        finally:
+            shutil.rmtree(state)
+        return None
+
+    def assert_no_problem(self, problems):
+        self.assertEqual(problems[:5], [], f"{len(problems)} states failed")
+
+    def test_load_loses_nothing_at_any_cut(self):
+        self.assert_no_problem(self.sweep(self.demo, "load", earlier=False))
+        self.assert_no_problem(self.sweep(self.demo, "load"))
+        self.assert_no_problem(self.sweep(self.large, "load"))
+
+    def test_convert_save_loses_nothing_at_any_cut(self):
+        self.assert_no_problem(self.sweep(self.demo, "save", earlier=False))
+        self.assert_no_problem(self.sweep(self.demo, "save"))
+        self.assert_no_problem(self.sweep(self.large, "save"))
+
+    def test_every_planted_fault_is_found_at_a_cut(self):
+        for fault in ("no-file-flush", "no-folder-flush", "in-place"):
+            for pass_name in TARGETS:
+                with self.subTest(fault=fault, pass_name=pass_name):
+                    problems = self.sweep(self.demo, pass_name, plant=("--plant", fault))
+                    self.assertTrue(problems, f"{fault}: every state of "
+                                    f"{PASS_NAMES[pass_name]} passed")
+                    self.assertRegex(problems[0], r"^cut after request \d+ of \d+")
+                    print(f"  first: {problems[0]}", file=sys.stderr)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--demo", required=True)
+    args, rest = parser.parse_known_args()
+    OPTIONS.driver, OPTIONS.demo = os.path.abspath(args.driver), os.path.abspath(args.demo)
+    missing = [what for what, present in [
+        ("/dev/fuse", os.path.exists("/dev/fuse")),
+        ("fusermount3", shutil.which("fusermount3")),
+        ("python3-pyfuse3", subprocess.run([SYSTEM_PYTHON, "-c", "import pyfuse3"],
+                                           capture_output=True).returncode == 0)] if not present]
+    if missing:
+        print(f"missing: {', '.join(missing)} (scripts/install-dependencies tests)",
+              file=sys.stderr)
+        return 1
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
