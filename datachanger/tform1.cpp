@@ -160,9 +160,13 @@ bool TForm1::runHandler(Handler&& handler) {
         std::forward<Handler>(handler)();
         return true;
     } catch (const std::exception& error) {
-        showBox(BoxKind::Error, processing::errorReportText(error.what()));
+        reportFailure(error.what());
         return false;
     }
+}
+
+void TForm1::reportFailure(std::string_view message) {
+    showBox(BoxKind::Error, processing::errorReportText(message));
 }
 
 // A button's pass. What the operator asks of the window while it runs (closing it, a new

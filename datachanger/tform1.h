@@ -53,6 +53,10 @@ class TForm1 : private processing::WindowOperations {
     // in tests.
     void setTypingPause(std::chrono::milliseconds pause) { typingPause_ = pause; }
 
+    // The error report, for a failure the front end met outside the handlers above (which
+    // report their own): the error box with `message`, a full stop after it where it needs one.
+    void reportFailure(std::string_view message);
+
     const std::string& title() const { return title_; }
     int gaugeProgress() const { return gaugeProgress_; }
 

@@ -17,8 +17,9 @@ constexpr const wchar_t* kAnnotationProperty = L"DataChanger.AccessibleAnnotatio
 // itself: its text as the value, its state and its place.
 class AnnotatedAccessible final : public IAccessible {
   public:
-    AnnotatedAccessible(IAccessible* standard, HWND control, AccessibleAnnotation annotation)
-        : standard_(standard), control_(control), annotation_(std::move(annotation)) {}
+    AnnotatedAccessible(Microsoft::WRL::ComPtr<IAccessible> standard, HWND control,
+                        AccessibleAnnotation annotation)
+        : standard_(std::move(standard)), control_(control), annotation_(std::move(annotation)) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -39,9 +40,6 @@ class AnnotatedAccessible final : public IAccessible {
     ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --references_;
         if (left == 0) {
-            if (standard_ != nullptr) {
-                standard_->Release();
-            }
             delete this;
         }
         return left;
@@ -202,7 +200,7 @@ class AnnotatedAccessible final : public IAccessible {
         return *result != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 
-    IAccessible* standard_;
+    Microsoft::WRL::ComPtr<IAccessible> standard_;
     HWND control_;
     AccessibleAnnotation annotation_;  // a copy: a screen reader may outlive the control
     ULONG references_ = 1;
@@ -219,10 +217,10 @@ LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM
     switch (message) {
         case WM_GETOBJECT:
             if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
-                IAccessible* annotated = annotatedAccessible(control);
-                const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, annotated);
-                annotated->Release();  // LresultFromObject holds its own reference
-                return result;
+                // LresultFromObject takes a reference of its own.
+                if (const auto annotated = annotatedAccessible(control)) {
+                    return ::LresultFromObject(IID_IAccessible, wParam, annotated.Get());
+                }
             }
             break;
         case WM_NCDESTROY:
@@ -238,17 +236,20 @@ LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM
 
 }  // namespace
 
-IAccessible* annotatedAccessible(HWND control) {
+Microsoft::WRL::ComPtr<IAccessible> annotatedAccessible(HWND control) {
+    Microsoft::WRL::ComPtr<IAccessible> annotated;
     const AccessibleAnnotation* annotation = annotationOf(control);
     if (annotation == nullptr) {
-        return nullptr;
+        return annotated;
     }
-    IAccessible* standard = nullptr;
+    Microsoft::WRL::ComPtr<IAccessible> standard;
     if (FAILED(::CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
-                                           reinterpret_cast<void**>(&standard)))) {
-        standard = nullptr;
+                                           reinterpret_cast<void**>(standard.GetAddressOf())))) {
+        standard.Reset();
     }
-    return new AnnotatedAccessible(standard, control, *annotation);
+    // Made with the one reference that `annotated` holds.
+    annotated.Attach(new AnnotatedAccessible(std::move(standard), control, *annotation));
+    return annotated;
 }
 
 void annotateForAssistiveTechnology(HWND control, AccessibleAnnotation annotation) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <oleacc.h>  // after windows.h, which it needs
+#include <wrl/client.h>
 
 #include <string>
 
@@ -20,6 +21,6 @@ struct AccessibleAnnotation {
 // the z-order, which Wine does not, and which the design's order of creation would get wrong.
 void annotateForAssistiveTechnology(HWND control, AccessibleAnnotation annotation);
 
-// The object that an annotated control hands out for OBJID_CLIENT, with one reference for the
-// caller; nullptr for a control without annotation.
-IAccessible* annotatedAccessible(HWND control);
+// The object that an annotated control hands out for OBJID_CLIENT; none for a control without
+// annotation.
+Microsoft::WRL::ComPtr<IAccessible> annotatedAccessible(HWND control);

@@ -1,6 +1,7 @@
 #include "announcer.h"
 
 #include <uiautomationcore.h>
+#include <wrl/client.h>
 
 #include "wide_text.h"
 
@@ -65,14 +66,13 @@ void Announcer::speak(const announcements::Announcement& what, const std::wstrin
     if (calls_.raiseNotificationEvent == nullptr) {
         return;
     }
-    IRawElementProviderSimple* provider = nullptr;
-    if (FAILED(calls_.hostProviderFromHwnd(window_, &provider)) || provider == nullptr) {
+    Microsoft::WRL::ComPtr<IRawElementProviderSimple> provider;
+    if (FAILED(calls_.hostProviderFromHwnd(window_, provider.GetAddressOf())) || !provider) {
         return;
     }
     const OwnedBstr spoken(text);
     const OwnedBstr activity(toWide(what.activity));
-    calls_.raiseNotificationEvent(provider, what.endsAnAction ? kActionCompleted : kOther,
+    calls_.raiseNotificationEvent(provider.Get(), what.endsAnAction ? kActionCompleted : kOther,
                                   what.endsAnAction ? kImportantMostRecent : kMostRecent,
                                   spoken.get(), activity.get());
-    provider->Release();
 }

@@ -1,5 +1,7 @@
 #include "display_scale.h"
 
+#include "gdi_handles.h"
+
 namespace display_scale {
 
 namespace {
@@ -12,10 +14,7 @@ Function* user32Function(const char* name) {
 }
 
 int systemDpi() {
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
+    return ::GetDeviceCaps(ScreenDc().get(), LOGPIXELSY);
 }
 
 }  // namespace

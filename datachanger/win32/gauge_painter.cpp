@@ -1,17 +1,12 @@
 #include "gauge_painter.h"
 
-#include <memory>
-#include <type_traits>
-
 #include "gauge_face.h"
+#include "gdi_handles.h"
 #include "wide_text.h"
 
 namespace {
 
-struct BrushDeleter {
-    void operator()(HBRUSH brush) const { ::DeleteObject(brush); }
-};
-using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>;
+using Brush = OwnedGdiObject<HBRUSH>;
 
 Brush solid(gauge_face::Colour colour) {
     return Brush(::CreateSolidBrush(RGB(colour.red, colour.green, colour.blue)));
@@ -46,11 +41,10 @@ void paintGauge(const DRAWITEMSTRUCT& item, int percent) {
     ::FillRect(dc, &done, solid(colours.done).get());
     const std::wstring text = toWide(gauge_face::text(percent));
     // The window's font, which the control keeps; the device context comes with the system's.
-    const HGDIOBJ previousFont = ::SelectObject(
-        dc, reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    const Selection font(dc,
+                         reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, RGB(colours.text.red, colours.text.green, colours.text.blue));
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inside,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, previousFont);
 }

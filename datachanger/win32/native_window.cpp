@@ -1,8 +1,37 @@
 #include "native_window.h"
 
+#include <stdexcept>
+#include <utility>
+
+#include "application_title.h"
+#include "executable_path.h"
+#include "message_box.h"
+#include "processing/errors.h"
+
+namespace {
+
+// The message of a failure, whatever was thrown.
+std::string messageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+}  // namespace
+
+void throwCreationFailure(std::string_view what, DWORD error) {
+    // A display that refuses windows often leaves GetLastError at 0.
+    throw std::runtime_error("Windows could not create " + std::string(what) + " (error " +
+                             std::to_string(error) + ").");
+}
+
 void NativeWindow::create(const wchar_t* className, const WNDCLASSEXW& style, DWORD extendedStyle,
                           const wchar_t* caption, DWORD windowStyle, RECT place, HWND parent,
-                          int id) {
+                          int id, std::string_view what) {
     WNDCLASSEXW windowClass = style;
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;
@@ -14,13 +43,57 @@ void NativeWindow::create(const wchar_t* className, const WNDCLASSEXW& style, DW
     if (!::GetClassInfoExW(windowClass.hInstance, className, &existing)) {
         ::RegisterClassExW(&windowClass);
     }
-    ::CreateWindowExW(extendedStyle, className, caption, windowStyle, place.left, place.top,
-                      place.right - place.left, place.bottom - place.top, parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), windowClass.hInstance,
-                      this);
+    const HWND window = ::CreateWindowExW(
+        extendedStyle, className, caption, windowStyle, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), windowClass.hInstance, this);
+    const DWORD error = ::GetLastError();
+    if (const std::exception_ptr failure = std::exchange(creationFailure_, nullptr)) {
+        if (window != nullptr) {
+            ::DestroyWindow(window);  // made, but not as its handlers meant it
+        }
+        std::rethrow_exception(failure);
+    }
+    if (window == nullptr) {
+        throwCreationFailure(what, error);
+    }
+    created_ = true;
 }
 
-LRESULT CALLBACK NativeWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void NativeWindow::reportFailure(std::string_view message) {
+    showMessageBox(::GetAncestor(handle_, GA_ROOT), BoxKind::Error,
+                   applicationTitle(executablePath()), processing::errorReportText(message));
+}
+
+LRESULT NativeWindow::failed(HWND window, UINT message,
+                             const std::exception_ptr& failure) noexcept {
+    if (!created_) {
+        // Thrown again by create(), where it can be caught; the first failure says why.
+        if (!creationFailure_) {
+            creationFailure_ = failure;
+        }
+        return message == WM_CREATE ? -1 : 0;  // 0 (FALSE) to WM_NCCREATE ends the creation
+    }
+    if (!reporting_) {
+        reporting_ = true;
+        try {
+            reportFailure(messageOf(failure));
+        } catch (...) {
+            // Not even the report could be made: nothing more can be said, and the program ends
+            // rather than go on with a window in an unknown state.
+            ::PostQuitMessage(1);
+        }
+        reporting_ = false;
+    }
+    const bool topLevel = (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0;
+    if (topLevel && (message == WM_DESTROY || message == WM_NCDESTROY)) {
+        ::PostQuitMessage(1);  // the window is gone: nothing to go on with
+    }
+    return 0;
+}
+
+LRESULT CALLBACK NativeWindow::windowProc(HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam) noexcept {
     auto* self = reinterpret_cast<NativeWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCCREATE) {
         self = static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -30,10 +103,16 @@ LRESULT CALLBACK NativeWindow::windowProc(HWND window, UINT message, WPARAM wPar
     if (self == nullptr) {
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
-    const LRESULT result = self->handleMessage(message, wParam, lParam);
+    LRESULT result = 0;
+    try {
+        result = self->handleMessage(message, wParam, lParam);
+    } catch (...) {
+        result = self->failed(window, message, std::current_exception());
+    }
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->handle_ = nullptr;
+        self->created_ = false;
     }
     return result;
 }

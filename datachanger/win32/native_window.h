@@ -2,8 +2,18 @@
 
 #include <windows.h>
 
+#include <exception>
+#include <string>
+#include <string_view>
+
 // The owner of one window procedure: the static procedure finds the object that created the
 // window (stored at WM_NCCREATE) and hands it every message. No global window state.
+//
+// No exception crosses the procedure, where it would unwind through Windows' own frames. One
+// thrown while the window is being created makes the creation fail, and create() throws it
+// again on its caller's side; one thrown later is reported (reportFailure) and the window goes
+// on, unless it was being destroyed: a top-level window then ends the program's message loop
+// with status 1.
 class NativeWindow {
   public:
     NativeWindow(const NativeWindow&) = delete;
@@ -15,14 +25,34 @@ class NativeWindow {
     NativeWindow() = default;
     virtual ~NativeWindow() = default;
 
-    // Registers the class once per process and creates the window.
+    // Registers the class once per process and creates the window. Throws what a handler threw
+    // during the creation, or std::runtime_error, naming `what` ("the window", "the control
+    // Panel1"), when Windows makes no window.
     void create(const wchar_t* className, const WNDCLASSEXW& style, DWORD extendedStyle,
-                const wchar_t* caption, DWORD windowStyle, RECT place, HWND parent, int id);
+                const wchar_t* caption, DWORD windowStyle, RECT place, HWND parent, int id,
+                std::string_view what);
+    // Whether create() has made the window: false while its creation is under way, and after
+    // a creation that failed.
+    bool created() const { return created_; }
 
     virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
+    // Shows the message of a failure that a handler threw: by default in the program's error
+    // box, over the window's top-level window. Called with no other report on screen.
+    virtual void reportFailure(std::string_view message);
+
   private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept;
+    // What the procedure answers for a message whose handler threw `failure`.
+    LRESULT failed(HWND window, UINT message, const std::exception_ptr& failure) noexcept;
 
     HWND handle_ = nullptr;
+    bool created_ = false;
+    bool reporting_ = false;  // a report is on screen: failures meanwhile are not shown again
+    std::exception_ptr creationFailure_;
 };
+
+// Throws the failure of a window that Windows did not create, with the reason it gave:
+// "Windows could not create the control Button2 (error 1400)."
+[[noreturn]] void throwCreationFailure(std::string_view what, DWORD error);

@@ -1,12 +1,15 @@
 #include "panel.h"
 
+#include "control_ids.h"
+
 Panel::Panel(HWND parent, int id) {
     WNDCLASSEXW style{};
     style.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     style.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     // Tab and the arrow keys move into and through the panel's controls.
     create(L"DataChangerPanel", style, WS_EX_CONTROLPARENT, L"",
-           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, parent, id);
+           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, parent, id,
+           "the control " + control_id::name(id));
 }
 
 LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

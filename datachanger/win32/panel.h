@@ -6,6 +6,7 @@
 // (clicks, changes, drawing requests) goes on to the panel's parent, as with the VCL's panels.
 class Panel final : public NativeWindow {
   public:
+    // Throws std::runtime_error, naming the panel, if Windows makes no window.
     Panel(HWND parent, int id);
 
   private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <string>
 
 #include "accessible_control.h"
@@ -14,6 +13,7 @@
 #include "form_design.h"
 #include "gauge_face.h"
 #include "gauge_painter.h"
+#include "gdi_handles.h"
 #include "message_box.h"
 #include "processing/text/text_encoding.h"
 #include "regional_settings.h"
@@ -66,12 +66,7 @@ Win32Form1::Win32Form1(UiaNotificationCalls calls)
     create(L"TForm1", style, kWindowExtendedStyle, toWide(form_design::kCaption).c_str(),
            kWindowStyle,
            RECT{design.left, design.top, design.left + design.width, design.top + design.height},
-           nullptr, 0);
-    if (handle() == nullptr) {
-        // Nothing to run: a display that refuses windows (GetLastError is then often 0).
-        throw std::runtime_error("Windows could not create the window (error " +
-                                 std::to_string(::GetLastError()) + ").");
-    }
+           nullptr, 0, "the window");
     form_.FormCreate();
     announcer_.emplace(handle(), calls);
     form_.setDecimalSymbol(userDecimalSymbol());
@@ -92,12 +87,12 @@ int Win32Form1::scaled(int pixels) const {
 form_layout::FontMeasures Win32Form1::fontMeasures() const {
     form_layout::FontMeasures measures;
     measures.dpi = dpi_;
-    const HDC screen = ::GetDC(nullptr);
-    const HGDIOBJ previous = ::SelectObject(screen, font_.get());
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(screen, &metrics);
-    ::SelectObject(screen, previous);
-    ::ReleaseDC(nullptr, screen);
+    {
+        const ScreenDc screen;
+        const Selection selected(screen.get(), font_.get());
+        ::GetTextMetricsW(screen.get(), &metrics);
+    }
     measures.lineHeight = metrics.tmHeight;
     measures.textWidth = [font = font_.get()](std::string_view text) {
         return drawnTextWidth(font, toWide(text));
@@ -123,6 +118,9 @@ HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring
     const HWND control = ::CreateWindowExW(
         extendedStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+    if (control == nullptr) {
+        throwCreationFailure("the control " + control_id::name(id), ::GetLastError());
+    }
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return control;
 }
@@ -294,7 +292,9 @@ LRESULT Win32Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_DESTROY:
-            ::PostQuitMessage(0);
+            if (created()) {  // not when a failed creation destroys it: main reports that
+                ::PostQuitMessage(0);
+            }
             return 0;
         default:
             break;
@@ -398,6 +398,10 @@ void Win32Form1::setTotalText(ShareColumn column, std::string_view text) {
 
 bool Win32Form1::hasFocus(ShareColumn column, int party) {
     return ::GetFocus() == field(column, party);
+}
+
+void Win32Form1::reportFailure(std::string_view message) {
+    form_.reportFailure(message);
 }
 
 void Win32Form1::showBox(BoxKind kind, std::string_view caption, std::string_view text) {

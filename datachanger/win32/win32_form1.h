@@ -21,7 +21,7 @@ class Win32Form1 final : public NativeWindow, private FormControls {
   public:
     // `calls` are UI Automation's, through which screen readers hear the announcements; tests
     // hand in their own.
-    // Throws std::runtime_error if Windows makes no window.
+    // Throws std::runtime_error, naming it, if Windows makes no window or one of its controls.
     explicit Win32Form1(UiaNotificationCalls calls = UiaNotificationCalls::ofSystem());
     ~Win32Form1() override;
 
@@ -30,6 +30,9 @@ class Win32Form1 final : public NativeWindow, private FormControls {
 
   private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A failure of a message's handling (the passes and the fields report their own): TForm1's
+    // error report.
+    void reportFailure(std::string_view message) override;
     void createControls();
     void placeControls();
     void layOut(int clientWidth, int clientHeight);

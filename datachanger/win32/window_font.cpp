@@ -7,6 +7,7 @@
 #include "display_scale.h"
 #include "form_design.h"
 #include "form_layout.h"
+#include "gdi_handles.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ bool installedAsTrueType(const wchar_t* family) {
     wanted.lfCharSet = DEFAULT_CHARSET;
     std::wcsncpy(wanted.lfFaceName, family, LF_FACESIZE - 1);
     bool found = false;
-    const HDC screen = ::GetDC(nullptr);
-    ::EnumFontFamiliesExW(screen, &wanted, noteTrueType, reinterpret_cast<LPARAM>(&found), 0);
-    ::ReleaseDC(nullptr, screen);
+    const ScreenDc screen;
+    ::EnumFontFamiliesExW(screen.get(), &wanted, noteTrueType, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
@@ -46,10 +46,9 @@ OwnedFont windowFont(int dpi) {
 }
 
 int drawnTextWidth(HFONT font, std::wstring_view text) {
-    const HDC screen = ::GetDC(nullptr);
-    const HDC dc = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
-    const HGDIOBJ previousFont = ::SelectObject(dc, font);
+    const MemoryDc memory;
+    const HDC dc = memory.get();
+    const Selection selectedFont(dc, font);
     SIZE advance{};
     ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &advance);
 
@@ -60,10 +59,11 @@ int drawnTextWidth(HFONT font, std::wstring_view text) {
     BITMAPINFO format{};
     format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const OwnedGdiObject<HBITMAP> bitmap(
+        ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     int drawn = advance.cx;
     if (bitmap != nullptr && width > 0 && height > 0) {
-        const HGDIOBJ previousBitmap = ::SelectObject(dc, bitmap);
+        const Selection selectedBitmap(dc, bitmap.get());
         RECT area{0, 0, width, height};
         ::FillRect(dc, &area, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
         ::SetTextColor(dc, RGB(0, 0, 0));
@@ -85,10 +85,6 @@ int drawnTextWidth(HFONT font, std::wstring_view text) {
             --x;
         }
         drawn = std::max(drawn, x + 2);
-        ::SelectObject(dc, previousBitmap);
-        ::DeleteObject(bitmap);
     }
-    ::SelectObject(dc, previousFont);
-    ::DeleteDC(dc);
     return drawn;
 }

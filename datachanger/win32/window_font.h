@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string_view>
-#include <type_traits>
 
-struct FontDeleter {
-    void operator()(HFONT font) const { ::DeleteObject(font); }
-};
-using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+#include "gdi_handles.h"
+
+using OwnedFont = OwnedGdiObject<HFONT>;
 
 // The font the window's controls are drawn in, at `dpi`: the design's 8-point "MS Sans Serif"
 // where a TrueType one is installed (Windows has it as "Microsoft Sans Serif", Wine under its own

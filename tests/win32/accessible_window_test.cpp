@@ -8,6 +8,7 @@
 #include <commctrl.h>  // after windows.h, which it needs
 #include <gtest/gtest.h>
 #include <oleacc.h>
+#include <wrl/client.h>
 
 #include <string>
 
@@ -28,10 +29,10 @@ std::wstring taken(BSTR text) {
     return value;
 }
 
-// What `object` says of itself; releases it.
-Accessible readAccessible(IAccessible* object) {
+// What `object` says of itself.
+Accessible readAccessible(const Microsoft::WRL::ComPtr<IAccessible>& object) {
     Accessible read;
-    if (object == nullptr) {
+    if (!object) {
         return read;
     }
     VARIANT self{};
@@ -53,7 +54,6 @@ Accessible readAccessible(IAccessible* object) {
     if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) {
         read.role = role.lVal;
     }
-    object->Release();
     return read;
 }
 
@@ -98,10 +98,10 @@ TEST(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
         EXPECT_EQ(readAccessible(annotatedAccessible(gauge)).value, L"100");
 
         // Where the system hands the objects across, a screen reader reads the same.
-        IAccessible* fromWindow = nullptr;
-        if (SUCCEEDED(::AccessibleObjectFromWindow(gauge, static_cast<DWORD>(OBJID_CLIENT),
-                                                   IID_IAccessible,
-                                                   reinterpret_cast<void**>(&fromWindow)))) {
+        Microsoft::WRL::ComPtr<IAccessible> fromWindow;
+        if (SUCCEEDED(::AccessibleObjectFromWindow(
+                gauge, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                reinterpret_cast<void**>(fromWindow.GetAddressOf())))) {
             EXPECT_EQ(readAccessible(fromWindow).name, L"Progress");
         }
         ::DestroyWindow(window);

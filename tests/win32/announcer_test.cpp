@@ -15,6 +15,7 @@
 #include "announcements.h"
 #include "announcer.h"
 #include "control_ids.h"
+#include "message_boxes.h"
 #include "win32_form1.h"
 
 namespace {
@@ -134,21 +135,6 @@ TEST_F(AnnouncerTest, SaysNothingWhereTheSystemLacksTheNotification) {
     EXPECT_TRUE(raised.empty());
 }
 
-BOOL CALLBACK closeIfABox(HWND window, LPARAM timer) {
-    wchar_t kind[16] = {};
-    ::GetClassNameW(window, kind, 16);
-    if (std::wstring(kind) == L"#32770") {
-        ::KillTimer(nullptr, static_cast<UINT_PTR>(timer));
-        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
-    }
-    return TRUE;
-}
-
-// Closes the message box of this thread once it shows, as the operator would with Enter.
-void CALLBACK closeTheBox(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
-    ::EnumThreadWindows(::GetCurrentThreadId(), &closeIfABox, static_cast<LPARAM>(timer));
-}
-
 // In the window: a total that typing changed is heard once the typing pauses, and a box that
 // comes while it waits (the error report of the next field typed) drops it; the timer that then
 // runs out says nothing.
@@ -174,8 +160,11 @@ TEST_F(AnnouncerTest, TheWindowTellsATypedTotalWhenTypingPausesAndABoxDropsIt) {
     EXPECT_EQ(raised[0].text, L"Total, wanted share 9500");
 
     type(0, L"9600");
-    ::SetTimer(nullptr, 0, 50, &closeTheBox);
-    type(1, L"x");  // "'x' is not a valid integer value.", while 9600 waits
+    {
+        const MessageBoxes boxes;
+        type(1, L"x");  // "'x' is not a valid integer value.", while 9600 waits
+        EXPECT_EQ(boxes.seen().size(), 1U);
+    }
     handleMessagesFor(300ms);
     EXPECT_EQ(raised.size(), 1U);
     ::DestroyWindow(form.handle());
