@@ -68,11 +68,15 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.drive_c = os.path.join(self.prefix.env["WINEPREFIX"], "drive_c")
 
     def msiexec(self, *args, msi=None):
-        """msiexec's exit status; what it logged is kept for the message of a failed check."""
+        """msiexec's exit status; what it and Wine's installer, loader and processes said of
+        their errors (the only sources of a status such as 1, which no Windows Installer error
+        gives: msiexec's own refusals of its arguments and of its log, and Wine failing to
+        start it) is kept for the message of a failed check."""
         log = os.path.join(self.folder, "msiexec.log")
         status, printed = self.prefix.wine(
             "msiexec", *args, wine_desktop.windows_path(os.path.abspath(msi or OPTIONS.msi)),
-            "/qn", "/l*v", wine_desktop.windows_path(log))
+            "/qn", "/l*v", wine_desktop.windows_path(log),
+            debug="-all,err+msi,err+module,err+process")
         self.last_log = printed.splitlines()
         if os.path.exists(log):
             with open(log, "rb") as f:
