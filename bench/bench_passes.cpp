@@ -26,18 +26,6 @@
 
 namespace {
 
-// Ignores everything a pass does to the window.
-class QuietWindow final : public processing::WindowOperations {
-  public:
-    void clearLog() override {}
-    void appendLog(std::string_view /*line*/) override {}
-    void showGauge() override {}
-    void hideGauge() override {}
-    void setGaugeProgress(int /*percent*/) override {}
-    void showMessage(std::string_view /*text*/) override {}
-    void stayResponsive() override {}
-};
-
 long peakMemoryKilobytes() {
 #ifdef _WIN32
     PROCESS_MEMORY_COUNTERS counters{};
@@ -60,7 +48,7 @@ int main(int argc, char* argv[]) {
     }
     const std::string_view pass = argv[1];
     const std::filesystem::path folder = argv[2];
-    QuietWindow window;
+    processing::NoWindow window;
     try {
         processing::PartyShares current{};
         processing::PartyShares wanted{};

@@ -33,4 +33,16 @@ class WindowOperations {
     WindowOperations& operator=(const WindowOperations&) = default;
 };
 
+// The operations of a run without a window (a benchmark, a test's driver): each does nothing.
+class NoWindow final : public WindowOperations {
+  public:
+    void clearLog() override {}
+    void appendLog(std::string_view /*line*/) override {}
+    void showGauge() override {}
+    void hideGauge() override {}
+    void setGaugeProgress(int /*percent*/) override {}
+    void showMessage(std::string_view /*text*/) override {}
+    void stayResponsive() override {}
+};
+
 }  // namespace processing

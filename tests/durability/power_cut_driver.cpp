@@ -30,17 +30,6 @@ using processing::FileHandle;
 using processing::SystemError;
 using Path = std::filesystem::path;
 
-class QuietWindow final : public processing::WindowOperations {
-  public:
-    void clearLog() override {}
-    void appendLog(std::string_view /*line*/) override {}
-    void showGauge() override {}
-    void hideGauge() override {}
-    void setGaugeProgress(int /*percent*/) override {}
-    void showMessage(std::string_view /*text*/) override {}
-    void stayResponsive() override {}
-};
-
 enum class Fault { NoFileFlush, NoFolderFlush, InPlace };
 
 // The real calls but for the planted fault.
@@ -133,7 +122,7 @@ int main(int argc, char* argv[]) {
     if (planted) {
         installed.emplace(*planted);
     }
-    QuietWindow window;
+    processing::NoWindow window;
     try {
         if (pass == "load") {
             processing::compactSource(window, folder);
