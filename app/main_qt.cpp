@@ -3,10 +3,14 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "application_title.h"
@@ -17,6 +21,19 @@
 
 namespace {
 
+// Qt's own options, which QApplication takes out of the command line: QGuiApplication's, the X
+// server's and QApplication's.
+constexpr ToolkitOption kQtOptions[] = {
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},      {"session", true},
+    {"display", true},       {"geometry", true},
+    {"style", true},         {"stylesheet", true},
+    {"widgetcount", false},
+};
+
 // Every size of the icon drawn for the program, from its resources.
 QIcon programIcon() {
     QIcon icon;
@@ -26,11 +43,47 @@ QIcon programIcon() {
     return icon;
 }
 
+// Whether Qt has a place to show windows: a platform named on the command line or in the
+// environment, or an X or Wayland display. Without one, QApplication ends the program.
+bool canShowWindows(std::span<const std::filesystem::path> words) {
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return std::ranges::any_of(words, [](const std::filesystem::path& word) {
+        return word == "-platform" || word == "--platform";
+    });
+}
+
+// Says why the program cannot start, and ends it with status 2: on standard error, and where
+// there is a display, in the error box too (a desktop that starts the program shows no standard
+// error).
+int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> words,
+                 const std::string& message) {
+    std::error_code unknown;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) {
+        program = argv[0];
+    }
+    const std::string title = applicationTitle(program);
+    std::cerr << title << ": " << message << '\n';
+    if (canShowWindows(words)) {
+        const QApplication application(argc, argv);
+        QtMessageBoxes boxes;
+        boxes.error(nullptr, QString::fromStdString(title), QString::fromStdString(message));
+    }
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // --help and --version answer on standard output, before Qt looks for a display.
-    switch (requestOf(std::vector<std::filesystem::path>(argv + 1, argv + argc))) {
+    // The words as the system handed them over: bytes, whatever their encoding. What they ask
+    // for is answered, or refused, before Qt looks for a display.
+    const std::vector<std::filesystem::path> words(argv + 1, argv + argc);
+    switch (requestOf(words)) {
         case CommandLineRequest::ShowHelp:
             std::cout << helpText();
             return 0;
@@ -40,6 +93,12 @@ int main(int argc, char* argv[]) {
         case CommandLineRequest::Run:
             break;
     }
+    try {
+        enterDataFolder(pathsOf(words, kQtOptions));
+    } catch (const std::exception& error) {
+        return refusedStart(argc, argv, words, error.what());
+    }
+
     QApplication application(argc, argv);  // takes Qt's own options out of argv
     // The window's class (WM_CLASS) and, on Wayland, its application id: what the desktop entry
     // names, whatever the file the program was started as.
@@ -47,19 +106,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(DATACHANGER_APPLICATION_ID));
     QApplication::setWindowIcon(programIcon());
     QtMessageBoxes boxes;
-
-    // The paths as the system handed them over: bytes, whatever their encoding.
-    const std::vector<std::filesystem::path> arguments(argv + 1, argv + argc);
-    try {
-        enterDataFolder(pathsOf(arguments));
-    } catch (const std::exception& error) {
-        const std::string title =
-            applicationTitle(QCoreApplication::applicationFilePath().toStdU16String());
-        std::cerr << title << ": " << error.what() << '\n';
-        boxes.error(nullptr, QString::fromStdString(title), QString::fromUtf8(error.what()));
-        return 2;
-    }
-
     QtForm1 form(boxes);
     form.show();
     return QApplication::exec();

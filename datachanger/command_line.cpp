@@ -38,6 +38,31 @@ bool asksForVersion(const fs::path& word) {
     return is(word, "--version") || is(word, "-v");
 }
 
+// How many words the toolkit option at the start of `words` takes: 1 or 2 (with its value), or
+// 0 where it is none of the toolkit's.
+std::size_t toolkitWords(std::span<const fs::path> words,
+                         std::span<const ToolkitOption> toolkitOptions) {
+    const std::u8string spelled = words.front().u8string();
+    std::string_view text(reinterpret_cast<const char*>(spelled.data()), spelled.size());
+    if (text.starts_with("--")) {
+        text.remove_prefix(1);
+    }
+    if (!text.starts_with('-')) {
+        return 0;
+    }
+    text.remove_prefix(1);
+    for (const ToolkitOption& option : toolkitOptions) {
+        if (text == option.name) {
+            return option.takesValue && words.size() > 1 ? 2 : 1;
+        }
+        if (option.takesValue && text.starts_with(option.name) &&
+            text.substr(option.name.size()).starts_with('=')) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // The words up to "--", where options end.
 std::span<const fs::path> optionWords(std::span<const fs::path> words) {
     return words.first(
@@ -57,14 +82,23 @@ CommandLineRequest requestOf(std::span<const fs::path> words) {
     return CommandLineRequest::Run;
 }
 
-std::vector<fs::path> pathsOf(std::span<const fs::path> words) {
+std::vector<fs::path> pathsOf(std::span<const fs::path> words,
+                              std::span<const ToolkitOption> toolkitOptions) {
     const std::span<const fs::path> options = optionWords(words);
-    if (const auto unknown = std::ranges::find_if(options, isOption); unknown != options.end()) {
-        const std::u8string text = unknown->u8string();
-        throw StartupError("Data Changer has no option \"" + std::string(text.begin(), text.end()) +
-                           "\"; datachanger --help lists what it takes.");
+    std::vector<fs::path> paths;
+    for (std::size_t i = 0; i < options.size();) {
+        if (const std::size_t taken = toolkitWords(options.subspan(i), toolkitOptions)) {
+            i += taken;
+            continue;
+        }
+        if (isOption(options[i])) {
+            const std::u8string text = options[i].u8string();
+            throw StartupError("Data Changer has no option \"" +
+                               std::string(text.begin(), text.end()) +
+                               "\"; datachanger --help lists what it takes.");
+        }
+        paths.push_back(options[i++]);
     }
-    std::vector<fs::path> paths(options.begin(), options.end());
     if (options.size() < words.size()) {
         paths.insert(paths.end(), words.begin() + static_cast<std::ptrdiff_t>(options.size()) + 1,
                      words.end());

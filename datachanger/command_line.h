@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The program's command line, the same on every system:
@@ -21,9 +22,19 @@ enum class CommandLineRequest { Run, ShowHelp, ShowVersion };
 // which case nothing else is looked at; otherwise a run.
 CommandLineRequest requestOf(std::span<const std::filesystem::path> words);
 
-// The paths the words name for a run, without the "--" that may stand before them. Throws
-// StartupError (data_folder.h) for an option the program does not have, naming it.
-std::vector<std::filesystem::path> pathsOf(std::span<const std::filesystem::path> words);
+// An option of the window's toolkit, which the toolkit takes out of the words itself (Qt's
+// -platform, -display, -style ...): its name without the "-", and whether a value follows it.
+// The toolkit takes it with one "-" or two, and one with a value also as "-name=value".
+struct ToolkitOption {
+    std::string_view name;
+    bool takesValue;
+};
+
+// The paths the words name for a run, without the "--" that may stand before them and without
+// the toolkit's options (and their values). Throws StartupError (data_folder.h) for an option
+// that neither the program nor the toolkit has, naming it.
+std::vector<std::filesystem::path> pathsOf(std::span<const std::filesystem::path> words,
+                                           std::span<const ToolkitOption> toolkitOptions = {});
 
 // What --help and --version show, as lines ending in "\n" (UTF-8).
 std::string helpText();

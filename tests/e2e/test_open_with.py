@@ -85,18 +85,35 @@ class OpenWithTest(DataFolder, unittest.TestCase):
                 self.assertEqual(os.listdir(self.elsewhere), [])
                 self.assertFalse(program.find_windows("^Form1$"))
 
-    def test_help_and_version_answer_on_standard_output_without_a_display(self):
+    def without_a_display(self, *words):
+        """The program run with `words` where there is no display, as in an SSH session."""
         no_display = {name: value for name, value in os.environ.items()
-                      if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                      if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        return subprocess.run([shutil.which(self.entry["TryExec"]), *words], cwd=self.elsewhere,
+                              env=no_display, capture_output=True, text=True, timeout=10,
+                              check=False)
+
+    def test_help_and_version_answer_on_standard_output_without_a_display(self):
         for option, first_line in [("--help", "Usage: datachanger [PATH]"),
                                    ("-h", "Usage: datachanger [PATH]"),
                                    ("--version", "Data Changer "), ("-v", "Data Changer ")]:
             with self.subTest(option=option):
-                done = subprocess.run([shutil.which(self.entry["TryExec"]), option],
-                                      cwd=self.elsewhere, env=no_display, capture_output=True,
-                                      text=True, timeout=10, check=False)
+                done = self.without_a_display(option)
                 self.assertEqual((done.returncode, done.stderr), (0, ""))
                 self.assertTrue(done.stdout.startswith(first_line), done.stdout)
+                self.assertEqual(os.listdir(self.elsewhere), [])
+
+    def test_a_bad_argument_is_refused_on_standard_error_without_a_display(self):
+        missing = os.path.join(self.data, "nowhere")
+        for words, message in [([argument], message)
+                               for argument, message in bad_arguments(missing)] + [
+                (["-style", "fusion", "--frobnicate"],
+                 'Data Changer has no option "--frobnicate"; datachanger --help lists what it '
+                 'takes.')]:
+            with self.subTest(words=words):
+                done = self.without_a_display(*words)
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (2, "", f"{TITLE}: {message}\n"))
                 self.assertEqual(os.listdir(self.elsewhere), [])
 
 

@@ -72,6 +72,31 @@ TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
     }
 }
 
+TEST(CommandLineOptions, TheToolkitsOwnOptionsAndTheirValuesAreNoPaths) {
+    const ToolkitOption toolkit[] = {{"platform", true}, {"reverse", false}};
+    const struct {
+        Words words;
+        Words paths;
+    } cases[] = {
+        {{"-platform", "offscreen", "data"}, {"data"}},
+        {{"data", "--platform", "offscreen"}, {"data"}},
+        {{"-platform=offscreen", "data"}, {"data"}},
+        {{"-reverse", "data"}, {"data"}},
+        {{"-platform", "-reverse", "data"}, {"data"}},  // a value, whatever it starts with
+        {{"data", "-platform"}, {"data"}},              // the toolkit says what is missing
+        {{"--", "-platform", "offscreen"}, {"-platform", "offscreen"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pathsOf(c.words, toolkit), c.paths) << c.words.front();
+    }
+    // Nothing else of their spellings, and none without the toolkit's list.
+    for (const Words& words :
+         {Words{"-reverse=yes"}, Words{"-platforms", "x"}, Words{"---platform", "x"}}) {
+        EXPECT_THROW(pathsOf(words, toolkit), StartupError) << words.front();
+    }
+    EXPECT_THROW(pathsOf(Words{"-platform", "offscreen"}), StartupError);
+}
+
 TEST(CommandLineOptions, TheHelpNamesTheArgumentAndEveryOptionAndTheVersionTheProgram) {
     const std::string help = helpText();
     EXPECT_EQ(help.rfind("Usage: datachanger [PATH]\n", 0), 0U) << help;
