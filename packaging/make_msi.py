@@ -153,9 +153,10 @@ def main():
             f.write(source(args.version, args.architecture, documents))
         built = os.path.join(staging, "datachanger.msi")
         # wixl and msibuild date the summary information by the clock, which libfaketime stops
-        # at the commit's time for them.
+        # at the commit's time for them: stopped (-f), not started there, or a busy machine
+        # that takes them past the next second dates two builds of one commit apart.
         date = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc)
-        at_epoch = ["faketime", date.strftime("%Y-%m-%d %H:%M:%S")]
+        at_epoch = ["faketime", "-f", date.strftime("%Y-%m-%d %H:%M:%S")]
         environment = dict(os.environ, TZ="UTC")
         subprocess.run([*at_epoch, "wixl", "-a", args.architecture, "-o", built, "datachanger.wxs"],
                        cwd=staging, env=environment, check=True)
