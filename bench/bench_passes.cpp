@@ -75,8 +75,8 @@ int main(int argc, char* argv[]) {
             std::printf("\n");
             return 0;
         } else if (pass == "save") {
-            processing::startRescale(window);
-            processing::rescaleCounts(window, folder, current, wanted, ".");
+            processing::rescaleCounts(window, folder, processing::givenShares(current, wanted),
+                                      ".");
         } else {
             std::fputs("unknown pass\n", stderr);
             return 2;

@@ -57,11 +57,8 @@ void TForm1::Button3Click() {
 
 void TForm1::Button2Click() {
     runPass([this] {
-        processing::startRescale(*this);
-        processing::PartyShares old{};
-        processing::PartyShares wanted{};
-        readShares(old, wanted);
-        processing::rescaleCounts(*this, folder_, old, wanted, decimalSeparator_);
+        processing::rescaleCounts(
+            *this, folder_, [this] { return readShares(); }, decimalSeparator_);
     });
 }
 
@@ -132,11 +129,14 @@ void TForm1::showShares(const processing::PartyShares& shares) {
     }
 }
 
-void TForm1::readShares(processing::PartyShares& old, processing::PartyShares& wanted) {
+processing::ShareColumns TForm1::readShares() {
+    processing::ShareColumns shares;
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        old[party] = processing::shareValue(controls_.shareText(ShareColumn::Old, party));
-        wanted[party] = processing::shareValue(controls_.shareText(ShareColumn::New, party));
+        shares.current[party] =
+            processing::shareValue(controls_.shareText(ShareColumn::Old, party));
+        shares.wanted[party] = processing::shareValue(controls_.shareText(ShareColumn::New, party));
     }
+    return shares;
 }
 
 std::int64_t TForm1::columnSum(ShareColumn column) {

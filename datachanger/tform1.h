@@ -73,8 +73,9 @@ class TForm1 : private processing::WindowOperations {
     void showBox(BoxKind kind, std::string_view text);
     // Calculate's shares in both columns, as one change.
     void showShares(const processing::PartyShares& shares);
-    // The share fields' values, party by party, each party's old share before its new one.
-    void readShares(processing::PartyShares& old, processing::PartyShares& wanted);
+    // The share fields' values, party by party, each party's current share before its wanted
+    // one; throws the conversion error of the first that holds no integer.
+    processing::ShareColumns readShares();
     // The sum of the column's fields; throws the conversion error of the first that holds no
     // integer.
     std::int64_t columnSum(processing::ShareColumn column);

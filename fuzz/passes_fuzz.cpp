@@ -85,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    processing::startRescale(window);
-    processing::rescaleCounts(window, folder, shares, shares, ".");
+    processing::rescaleCounts(window, folder, processing::givenShares(shares, shares), ".");
     if (fuzzing::readFile(folder / "ridings_data.vtq") != unchangedCounts(workingCopy)) {
         std::abort();
     }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "processing/roster.h"
@@ -23,14 +25,26 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
 // Calculate: sums every party's votes in new.txt and returns each party's share per 10,000.
 PartyShares tallyShares(WindowOperations& window, const std::filesystem::path& folder);
 
-// Convert/Save, in two steps around the reading of the two share columns, which the caller
-// makes in between (a share it cannot read ends the pass there, with no file touched):
-//  - startRescale logs that the ratios are being calculated;
-//  - rescaleCounts logs each party's ratio of its wanted share to its current one, and writes
-//    ridings_data.vtq: new.txt with every party's counts multiplied by its ratio.
-void startRescale(WindowOperations& window);
+// Each party's current and wanted share, as Convert/Save reads them.
+struct ShareColumns {
+    PartyShares current{};
+    PartyShares wanted{};
+};
+
+// Convert/Save: logs that the ratios are being calculated, then reads the shares (the window's
+// two columns; a share that cannot be read throws and ends the pass there, with no file
+// touched), logs each party's ratio of its wanted share to its current one, and writes
+// `target` (ridings_data.vtq in `folder` unless told): new.txt with every party's counts
+// multiplied by its ratio. The ratios are logged with `decimalSeparator`.
 void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
-                   const PartyShares& current, const PartyShares& wanted,
-                   std::string_view decimalSeparator);
+                   const std::function<ShareColumns()>& readShares,
+                   std::string_view decimalSeparator,
+                   const std::optional<std::filesystem::path>& target = std::nullopt);
+
+// The shares, as given: for a caller that has them before the pass.
+inline std::function<ShareColumns()> givenShares(const PartyShares& current,
+                                                 const PartyShares& wanted) {
+    return [current, wanted] { return ShareColumns{current, wanted}; };
+}
 
 }  // namespace processing

@@ -96,14 +96,13 @@ std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, L
 
 }  // namespace
 
-void startRescale(WindowOperations& window) {
-    window.appendLog("Calculating ratios...");
-}
-
 void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
-                   const PartyShares& current, const PartyShares& wanted,
-                   std::string_view decimalSeparator) {
-    const PartyRatios ratios = partyRatios(current, wanted);
+                   const std::function<ShareColumns()>& readShares,
+                   std::string_view decimalSeparator,
+                   const std::optional<std::filesystem::path>& target) {
+    window.appendLog("Calculating ratios...");
+    const ShareColumns shares = readShares();
+    const PartyRatios ratios = partyRatios(shares.current, shares.wanted);
     for (int party = 0; party < kPartyCount; ++party) {
         window.appendLog("Ratio " + decimalText(party) + ": " +
                          generalFloatText(ratios[party], decimalSeparator));
@@ -113,7 +112,7 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
     window.appendLog("Creating new ridings_data.vtq...");
     LineReader workingCopy(workingCopyFile(folder));
     workingCopy.onEachBlock([&window] { window.stayResponsive(); });
-    LineWriter output(newDataFile(folder));
+    LineWriter output(target.value_or(newDataFile(folder)));
     LineCopier copier(workingCopy, output);
     std::uint64_t lineNumber = 0;
     while (!copier.atEnd()) {

@@ -131,8 +131,8 @@ int main(int argc, char* argv[]) {
             processing::PartyShares wanted = current;
             wanted[0] = 4000;
             wanted[1] = 2500;
-            processing::startRescale(window);
-            processing::rescaleCounts(window, folder, current, wanted, ".");
+            processing::rescaleCounts(window, folder, processing::givenShares(current, wanted),
+                                      ".");
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -50,8 +50,8 @@ std::vector<std::string> RecordingWindow::eventsOfKind(std::string_view kind) co
 void rescale(processing::WindowOperations& window, const std::filesystem::path& folder,
              const processing::PartyShares& current, const processing::PartyShares& wanted,
              std::string_view decimalSeparator) {
-    processing::startRescale(window);
-    processing::rescaleCounts(window, folder, current, wanted, decimalSeparator);
+    processing::rescaleCounts(window, folder, processing::givenShares(current, wanted),
+                              decimalSeparator);
 }
 
 void calculateThenSave(processing::WindowOperations& window, const std::filesystem::path& folder,
