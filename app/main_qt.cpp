@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "data_folder.h"
 #include "message_boxes.h"
 #include "qt_form1.h"
+#include "scripted_run.h"
 
 namespace {
 
@@ -57,17 +59,22 @@ bool canShowWindows(std::span<const std::filesystem::path> words) {
     });
 }
 
+// The caption of the boxes and the name before the program's messages: its file's name.
+std::string programTitle(const char* argv0) {
+    std::error_code unknown;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) {
+        program = argv0;
+    }
+    return applicationTitle(program);
+}
+
 // Says why the program cannot start, and ends it with status 2: on standard error, and where
 // there is a display, in the error box too (a desktop that starts the program shows no standard
 // error).
 int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> words,
                  const std::string& message) {
-    std::error_code unknown;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
-    if (unknown) {
-        program = argv[0];
-    }
-    const std::string title = applicationTitle(program);
+    const std::string title = programTitle(argv[0]);
     std::cerr << title << ": " << message << '\n';
     if (canShowWindows(words)) {
         const QApplication application(argc, argv);
@@ -92,6 +99,15 @@ int main(int argc, char* argv[]) {
             return 0;
         case CommandLineRequest::Run:
             break;
+    }
+    // shares and rescale: no window.
+    try {
+        if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
+            return runScripted(*run, std::cout, std::cerr, programTitle(argv[0]));
+        }
+    } catch (const StartupError& refusal) {
+        std::cerr << programTitle(argv[0]) << ": " << refusal.what() << '\n';
+        return kRefused;
     }
     try {
         enterDataFolder(pathsOf(words, kQtOptions));

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "data_folder.h"
 #include "executable_path.h"
 #include "message_box.h"
+#include "scripted_run.h"
 #include "win32_form1.h"
 
 namespace {
@@ -67,6 +69,26 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
             return 0;
         case CommandLineRequest::Run:
             break;
+    }
+    // shares and rescale, in boxes until the program has a console of its own: what they print
+    // in the information box, what they say of a failure in the error box.
+    try {
+        if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
+            std::ostringstream printed;
+            std::ostringstream said;
+            const int status = runScripted(*run, printed, said, title);
+            if (!said.str().empty()) {
+                showMessageBox(nullptr, status == 0 ? BoxKind::Information : BoxKind::Error, title,
+                               said.str());
+            }
+            if (status == 0) {
+                showAnswer(title, printed.str());
+            }
+            return status;
+        }
+    } catch (const std::exception& refusal) {
+        showMessageBox(nullptr, BoxKind::Error, title, refusal.what());
+        return kRefused;
     }
     // COM on the window's thread: the controls' accessible objects are handed to screen readers
     // in other processes through it.

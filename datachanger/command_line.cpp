@@ -114,15 +114,19 @@ std::string helpText() {
     constexpr std::string_view kBackup = "backup/";
     constexpr std::string_view kHelpNames = "-h, --help";
 #endif
-    // One line an option: its names, then what it does, in a column of its own.
+    // One line an option: its names, then what it does, in a column of its own (a line with no
+    // names goes on with what the one before does).
+    static constexpr std::size_t kColumn = 18;
     const auto option = [](std::string_view names, std::string_view does) {
         std::string line = "  ";
         line += names;
-        line.append(16 - names.size(), ' ');
+        line.append(kColumn - std::min(names.size(), kColumn), ' ');
         line += does;
         return line + '\n';
     };
     return "Usage: datachanger [PATH]\n"
+           "       datachanger shares [PATH]\n"
+           "       datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]\n"
            "Rescales the party vote counts of an electoral-district data file.\n"
            "\n"
            "PATH is the data to work on: a data folder (the folder that holds " +
@@ -131,9 +135,28 @@ std::string helpText() {
            "its backup folder, or a .vtq data file in either. The program works in that folder;\n"
            "without PATH, in the folder it is started in.\n"
            "\n"
+           "Without a command the window opens. The commands do its job with no window:\n" +
+           option("shares", "Load and Calculate: writes new.txt, and prints each party's") +
+           option("", "field name (Lib, Con, NDP ... Ind) and current share in votes") +
+           option("", "per 10,000, a tab between, then Tot and the total") +
+           option("rescale", "Load, Calculate and Convert/Save: writes new.txt and") +
+           option("", "ridings_data.vtq as the window does, and prints each party's") +
+           option("", "field name and ratio") +
+           "A folder named shares or rescale is given as ./shares, or after --.\n"
+           "\n"
+           "Options of rescale:\n" +
+           option("--share PARTY=N", "the wanted share N of a party, named by its field name") +
+           option("", "or its caption (Lib or Liberal), in any case; a party not") +
+           option("", "named keeps its current share") +
+           option("--output FILE", "writes the rescaled data to FILE (from the folder the") +
+           option("", "command is started in) instead of ridings_data.vtq") +
+           "\n"
            "Options:\n" +
            option(kHelpNames, "show this help and end") +
-           option("-v, --version", "show the version and end");
+           option("-v, --version", "show the version and end") +
+           "\n"
+           "Exit status: 0 done; 1 a pass failed (its message on standard error); 2 the\n"
+           "command line asks for what cannot be done, and nothing was written.\n";
 }
 
 std::string versionText() {

@@ -5,6 +5,7 @@
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -34,7 +35,23 @@ class DesktopCase(DataFolder, unittest.TestCase):
 
 
 class DesktopTest(Scenarios, DesktopCase):
-    pass
+    def typical_run(self, wanted_shares, screenshot):
+        """The window's typical run, then the scripted run given the same shares on a copy of
+        the same source: the same new.txt and ridings_data.vtq, byte for byte."""
+        source = self.source()
+        super().typical_run(wanted_shares, screenshot)
+        scripted = os.path.join(self.folder, "scripted")
+        os.makedirs(os.path.join(scripted, "backup"))
+        with open(os.path.join(scripted, "backup", "ridings_data.vtq"), "wb") as f:
+            f.write(source)
+        shares = [f"--share={desktop.PARTIES[party]}={text}"
+                  for party, text in wanted_shares.items()]
+        done = subprocess.run([OPTIONS.app, "rescale", scripted, *shares], capture_output=True,
+                              timeout=60, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for name in ("new.txt", "ridings_data.vtq"):
+            with open(os.path.join(scripted, name), "rb") as f:
+                self.assertEqual(f.read(), self.file(name), f"{name} differs")
 
 
 class ScreenReaderTest(DesktopCase):

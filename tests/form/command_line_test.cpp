@@ -100,7 +100,8 @@ TEST(CommandLineOptions, TheToolkitsOwnOptionsAndTheirValuesAreNoPaths) {
 TEST(CommandLineOptions, TheHelpNamesTheArgumentAndEveryOptionAndTheVersionTheProgram) {
     const std::string help = helpText();
     EXPECT_EQ(help.rfind("Usage: datachanger [PATH]\n", 0), 0U) << help;
-    for (const char* text : {".vtq data file", "-h, --help", "-v, --version"}) {
+    for (const char* text : {".vtq data file", "-h, --help", "-v, --version",
+                             "datachanger shares [PATH]\n", "--share PARTY=N", "--output FILE"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(help.back(), '\n');

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The names by which the scripted run takes a party (UTF-8): its field name ("Lib", "NDP") or
+// its caption ("Liberal", "Bloc Québécois"), whole, in any case, accented capitals too (É and é
+// alike).
+
+// The roster position of the party so named. Throws StartupError (data_folder.h) for any other
+// name, saying what the parties are; a wanted share's field ("NLib") or a total ("Tot") is
+// refused with the name to use.
+int partyNamed(std::string_view name);
+
+// The name the scripted run prints for a party: its field name.
+std::string_view partyFieldName(int party);

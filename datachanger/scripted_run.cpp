@@ -1,0 +1,209 @@
+#include "scripted_run.h"
+
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+#include "data_folder.h"
+#include "form_design.h"
+#include "party_names.h"
+#include "processing/data_files.h"
+#include "processing/errors.h"
+#include "processing/numbers/general_float.h"
+#include "processing/numbers/ratio.h"
+#include "processing/passes.h"
+#include "processing/text/integer_text.h"
+#include "processing/text/text_encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using processing::kPartyCount;
+
+// A word as UTF-8, for comparing and for messages (a Linux word's bytes as they are).
+std::string utf8(const fs::path& word) {
+    const std::u8string text = word.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::string quoted(const fs::path& path) {
+    return "\"" + utf8(path) + "\"";
+}
+
+bool isOption(std::string_view word) {
+    return word.size() > 1 && word.front() == '-';
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", as the system spelled it;
+// moves `i` past what it took.
+fs::path optionValue(std::span<const fs::path> words, std::size_t& i, std::string_view name) {
+    const auto& word = words[i].native();
+    if (word.size() > name.size()) {
+        return {word.substr(name.size() + 1)};
+    }
+    if (i + 1 >= words.size()) {
+        throw StartupError(std::string(name) + " needs a value; datachanger --help says which.");
+    }
+    return words[++i];
+}
+
+// "PARTY=N" of --share, into the run: the party by its name, N an integer text.
+void takeShare(const std::string& given, ScriptedRun& run,
+               std::array<std::string, kPartyCount>& namedAs) {
+    const std::size_t equals = given.find('=');
+    if (equals == std::string::npos) {
+        throw StartupError("--share takes PARTY=N, as in --share Lib=3500; it was given \"" +
+                           given + "\".");
+    }
+    const std::string name = given.substr(0, equals);
+    const std::string share = given.substr(equals + 1);
+    const int party = partyNamed(name);
+    if (!namedAs[party].empty()) {
+        throw StartupError(processing::windows1252ToUtf8(processing::kRoster[party].key) +
+                           " is given two wanted shares, as \"" + namedAs[party] + "\" and \"" +
+                           name + "\".");
+    }
+    try {
+        processing::shareValue(share);
+    } catch (const processing::EConvertError& error) {
+        throw StartupError("Data Changer cannot take --share " + given + ": " +
+                           processing::errorReportText(error.what()));
+    }
+    namedAs[party] = name;
+    run.wanted[party] = share;
+}
+
+[[noreturn]] void refuseOption(const std::string& command, const std::string& option) {
+    throw StartupError("datachanger " + command + " has no option \"" + option +
+                       "\"; datachanger --help lists what it takes.");
+}
+
+// Whether two paths name one file, or would once it is made.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
+}
+
+// --output's file, from the current folder, once it is known to be no file the run reads and to
+// lie in a folder that exists.
+fs::path checkedOutput(const fs::path& output, const fs::path& folder) {
+    fs::path file = fs::absolute(output);
+    if (sameFile(file, processing::workingCopyFile(folder))) {
+        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
+                           ": it is new.txt, the working copy it is rescaled from.");
+    }
+    if (sameFile(file, processing::sourceDataFile(folder))) {
+        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
+                           ": it is the source data file, which is never written.");
+    }
+    std::error_code error;
+    if (!fs::is_directory(file.parent_path(), error)) {
+        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
+                           ": there is no folder " + quoted(file.parent_path()) + ".");
+    }
+    if (fs::is_directory(file, error)) {
+        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
+                           ": it is a folder.");
+    }
+    return file;
+}
+
+}  // namespace
+
+std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
+    if (words.empty()) {
+        return std::nullopt;
+    }
+    ScriptedRun run;
+    const std::string command = utf8(words.front());
+    if (command == "shares") {
+        run.command = ScriptedRun::Command::Shares;
+    } else if (command == "rescale") {
+        run.command = ScriptedRun::Command::Rescale;
+    } else {
+        return std::nullopt;
+    }
+    const bool rescale = run.command == ScriptedRun::Command::Rescale;
+    std::array<std::string, kPartyCount> namedAs;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string word = utf8(words[i]);
+        if (optionsEnded || !isOption(word)) {
+            run.paths.push_back(words[i]);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (rescale && (word == "--share" || word.starts_with("--share="))) {
+            takeShare(utf8(optionValue(words, i, "--share")), run, namedAs);
+        } else if (rescale && (word == "--output" || word.starts_with("--output="))) {
+            if (run.output) {
+                throw StartupError("--output is given twice; rescale writes one file.");
+            }
+            run.output = optionValue(words, i, "--output");
+        } else {
+            refuseOption(command, word);
+        }
+    }
+    return run;
+}
+
+int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& errors,
+                const std::string& title) {
+    const auto say = [&](const std::string& message) {
+        errors << title << ": " << message << '\n';
+    };
+    fs::path folder;
+    std::optional<fs::path> target;
+    try {
+        folder = dataFolderOf(run.paths).value_or(fs::current_path());
+        if (run.output) {
+            target = checkedOutput(*run.output, folder);
+        }
+    } catch (const StartupError& refusal) {
+        say(refusal.what());
+        return kRefused;
+    }
+
+    processing::NoWindow window;
+    try {
+        processing::compactSource(window, folder);
+        const processing::PartyShares current = processing::tallyShares(window, folder);
+        if (run.command == ScriptedRun::Command::Shares) {
+            std::int64_t total = 0;
+            for (int party = 0; party < kPartyCount; ++party) {
+                output << partyFieldName(party) << '\t' << processing::decimalText(current[party])
+                       << '\n';
+                total += current[party];
+            }
+            output << form_design::kOldTotalName << '\t' << processing::decimalText(total) << '\n';
+            return kDone;
+        }
+        processing::PartyShares wanted = current;
+        for (int party = 0; party < kPartyCount; ++party) {
+            if (!run.wanted[party]) {
+                continue;
+            }
+            wanted[party] = processing::shareValue(*run.wanted[party]);
+            // As Convert/Save does: a party without a share to scale from takes the new share
+            // as its factor.
+            if (current[party] < 1 && wanted[party] != current[party]) {
+                say("warning: " + processing::windows1252ToUtf8(processing::kRoster[party].key) +
+                    " has a current share of " + processing::decimalText(current[party]) +
+                    ", below 1: its counts are multiplied by " +
+                    processing::decimalText(wanted[party]) + ", as Convert/Save does.");
+            }
+        }
+        processing::rescaleCounts(window, folder, processing::givenShares(current, wanted), ".",
+                                  target);
+        for (int party = 0; party < kPartyCount; ++party) {
+            output << partyFieldName(party) << '\t'
+                   << processing::generalFloatText(
+                          processing::partyRatio(current[party], wanted[party]), ".")
+                   << '\n';
+        }
+        return kDone;
+    } catch (const std::exception& failure) {
+        say(processing::errorReportText(failure.what()));
+        return kPassFailed;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "processing/roster.h"
+
+// The window's job without a window, for scripts and for machines with no display:
+//
+//   datachanger shares  [PATH]
+//   datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]
+//
+// "shares" does what Load and Calculate do and prints each party's field name and current
+// share, a tab between, then "Tot" and the total. "rescale" does what Load, Calculate, typing
+// the given shares and Convert/Save do, writing the same bytes through the same durable replace,
+// and prints each party's field name and ratio. PATH names the data folder as it does for the
+// window. Standard output holds only that data; refusals, failures and warnings go to standard
+// error.
+struct ScriptedRun {
+    enum class Command { Shares, Rescale };
+
+    Command command = Command::Shares;
+    std::vector<std::filesystem::path> paths;
+    // The wanted share given for a party, as an integer text; a party not named keeps its
+    // current share, as an untouched wanted field does.
+    std::array<std::optional<std::string>, processing::kPartyCount> wanted;
+    std::optional<std::filesystem::path> output;  // in place of ridings_data.vtq
+};
+
+// The scripted run the words ask for, when their first word is "shares" or "rescale"; none
+// otherwise (the window's words). Throws StartupError (data_folder.h) for a word it cannot
+// take: an option the command does not have, a party it does not know or named twice, a share
+// that is no integer text.
+std::optional<ScriptedRun> scriptedRunOf(std::span<const std::filesystem::path> words);
+
+// The exit status of a scripted run.
+inline constexpr int kDone = 0;
+inline constexpr int kPassFailed = 1;  // the window's error box text on standard error
+inline constexpr int kRefused = 2;     // nothing written
+
+// Runs it in the data folder its PATH names (the current folder without one); the paths it
+// writes besides, --output's, are taken from the current folder. Messages on `errors` start
+// with `title`.
+int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& errors,
+                const std::string& title);

@@ -1,0 +1,188 @@
+"""The scripted run of the real program, with no display: "datachanger shares" and "datachanger
+rescale" checked against the reference model (tests/reference/oracle.py), and the words they
+refuse, each with its status, its message and nothing written.
+
+    python3 test_scripted_run.py --app build/app/datachanger
+"""
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # no compiled copies of the modules below in the checkout
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "reference"))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import generate_ridings  # noqa: E402
+import oracle  # noqa: E402
+
+OPTIONS = argparse.Namespace(app=None)
+TITLE = "datachanger"
+FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
+          "Communist", "Libertarian", "Ind"]
+NO_DISPLAY = {name: value for name, value in os.environ.items()
+              if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+
+
+def generated_source(seed):
+    """A few hundred districts with comments, empty lines, marker lines and accented keys, lines
+    ending in CR LF and some in a CR alone."""
+    rng = random.Random(seed)
+    lines = []
+    for number in range(400):
+        lines += generate_ridings.district_lines(rng, number)
+    return b"".join(line.encode("cp1252") + (b"\r" if rng.random() < 0.2 else b"\r\n")
+                    for line in lines)
+
+
+class ScriptedRunTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="datachanger-scripted-")
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.data = os.path.join(self.folder, "data")
+        os.makedirs(os.path.join(self.data, "backup"))
+
+    def write_source(self, source):
+        with open(os.path.join(self.data, "backup", "ridings_data.vtq"), "wb") as f:
+            f.write(source)
+
+    def read(self, *name):
+        with open(os.path.join(self.data, *name), "rb") as f:
+            return f.read()
+
+    def run_program(self, *words):
+        return subprocess.run([OPTIONS.app, *words], cwd=self.folder, env=NO_DISPLAY,
+                              capture_output=True, timeout=60, check=False)
+
+    def files(self):
+        return sorted(os.path.relpath(os.path.join(parent, name), self.folder)
+                      for parent, _, names in os.walk(self.folder) for name in names)
+
+    def test_shares_prints_what_calculate_shows_and_writes_the_working_copy(self):
+        source = generated_source(3)
+        self.write_source(source)
+        done = self.run_program("shares", "data")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        working_copy = oracle.compact(source)
+        shares = oracle.shares(working_copy)
+        self.assertEqual(done.stdout.decode().splitlines(),
+                         [f"{field}\t{share}" for field, share in zip(FIELDS, shares)] +
+                         [f"Tot\t{sum(shares)}"])
+        self.assertEqual(self.read("new.txt"), working_copy)
+        self.assertEqual(self.read("backup", "ridings_data.vtq"), source)
+
+    def test_rescale_writes_what_the_model_writes_and_prints_the_ratios(self):
+        source = generated_source(4)
+        self.write_source(source)
+        working_copy = oracle.compact(source)
+        shares = oracle.shares(working_copy)
+        wanted = list(shares)
+        # By field name and by caption, in any case, accents too; the rest keep their shares.
+        given = {0: ("lib", "3333"), 3: ("BLOC QU\u00c9B\u00c9COIS", "97"),
+                 6: ("Christian Heritage", "-5"), 12: ("Ind", "$1F")}
+        words = []
+        for party, (name, text) in given.items():
+            words += ["--share", f"{name}={text}"]
+            wanted[party] = oracle.integer(text.encode())
+        done = self.run_program("rescale", os.path.join("data", "backup"), *words)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        ratios = [oracle.ratio(old, new) for old, new in zip(shares, wanted)]
+        self.assertEqual(done.stdout.decode().splitlines(),
+                         [f"{field}\t{oracle.general(r)}" for field, r in zip(FIELDS, ratios)])
+        self.assertEqual(self.read("new.txt"), working_copy)
+        self.assertEqual(self.read("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
+
+    def test_a_party_without_a_current_share_is_multiplied_by_its_new_share_with_a_warning(self):
+        self.write_source(b"Liberal\r\n100\r\nGreen\r\n0\r\n")
+        done = self.run_program("rescale", "data", "--share", "Green=3", "--output", "out.vtq")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr.decode(), f"{TITLE}: warning: Green has a current share of 0, "
+                         "below 1: its counts are multiplied by 3, as Convert/Save does.\n")
+        self.assertEqual(done.stdout.decode().splitlines()[4], "Green\t3")
+        with open(os.path.join(self.folder, "out.vtq"), "rb") as f:
+            self.assertEqual(f.read(), b"Liberal\r\n100\r\nGreen\r\n0\r\n")
+        self.assertFalse(os.path.exists(os.path.join(self.data, "ridings_data.vtq")))
+
+    def test_what_cannot_be_done_is_refused_with_status_2_and_nothing_written(self):
+        self.write_source(b"Liberal\r\n100\r\n")
+        parties = "Lib, Con, NDP, Bloc, Green, Marijuana, CHP, MLP, CAP, PCP, Communist, " \
+                  "Libertarian and Ind"
+        cases = [
+            (["shares", "nowhere"],
+             'Data Changer cannot open "nowhere": there is no such file or folder.'),
+            (["shares", "data", "--share", "Lib=1"],
+             'datachanger shares has no option "--share"; datachanger --help lists what it '
+             'takes.'),
+            (["rescale", "data", "--frobnicate"],
+             'datachanger rescale has no option "--frobnicate"; datachanger --help lists what '
+             'it takes.'),
+            (["rescale", "data", "--share", "Li=1"],
+             f'Data Changer knows no party "Li"; the parties are {parties}, or their names as '
+             'the window shows them.'),
+            (["rescale", "data", "--share", "NLib=1"],
+             '"NLib" is the field of Liberal\'s wanted share; name the party: Lib or Liberal.'),
+            (["rescale", "data", "--share", "Tot=1"],
+             '"Tot" is a column\'s total, which follows from the parties\' shares; name a '
+             f'party: {parties}.'),
+            (["rescale", "data", "--share", "Lib=1", "--share=liberal=2"],
+             'Liberal is given two wanted shares, as "Lib" and "liberal".'),
+            (["rescale", "data", "--share", "Lib=1.5"],
+             "Data Changer cannot take --share Lib=1.5: '1.5' is not a valid integer value."),
+            (["rescale", "data", "--share", "Lib"],
+             '--share takes PARTY=N, as in --share Lib=3500; it was given "Lib".'),
+            (["rescale", "data", "--share"],
+             "--share needs a value; datachanger --help says which."),
+            (["rescale", "data", "--output", "data/new.txt"],
+             'Data Changer cannot write the rescaled data to "data/new.txt": it is new.txt, '
+             'the working copy it is rescaled from.'),
+            (["rescale", "data", "--output", "data/backup/ridings_data.vtq"],
+             'Data Changer cannot write the rescaled data to "data/backup/ridings_data.vtq": '
+             'it is the source data file, which is never written.'),
+            (["rescale", "data", "--output", "nowhere/out.vtq"],
+             'Data Changer cannot write the rescaled data to "nowhere/out.vtq": there is no '
+             f'folder "{os.path.join(self.folder, "nowhere")}".'),
+            (["rescale", "data", "--output", "a", "--output", "b"],
+             "--output is given twice; rescale writes one file."),
+            (["rescale", "data", "data"],
+             "Data Changer opens one data folder or .vtq file; it was given 2."),
+        ]
+        before = self.files()
+        for words, message in cases:
+            with self.subTest(words=words):
+                done = self.run_program(*words)
+                self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
+                                 (2, b"", f"{TITLE}: {message}\n"))
+                self.assertEqual(self.files(), before)
+
+    def test_a_failed_pass_says_the_error_box_text_with_status_1(self):
+        done = self.run_program("shares", "data")  # a backup folder without its data file
+        self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
+                         (1, b"", f"{TITLE}: File not found.\n"))
+        self.assertEqual(self.files(), [])
+
+    def test_a_folder_named_as_a_command_is_reached_as_a_path(self):
+        self.write_source(b"Liberal\r\n100\r\n")
+        shutil.move(self.data, os.path.join(self.folder, "shares"))
+        for words in (["shares", "./shares"], ["shares", "--", "shares"]):
+            with self.subTest(words=words):
+                done = self.run_program(*words)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertTrue(done.stdout.startswith(b"Lib\t"), done.stdout)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    args, rest = parser.parse_known_args()
+    OPTIONS.app = os.path.abspath(args.app)
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
