@@ -1,5 +1,6 @@
 #include "scripted_run.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "processing/passes.h"
 #include "processing/text/integer_text.h"
 #include "processing/text/text_encoding.h"
+#include "scenario_file.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,10 @@ std::string utf8(const fs::path& word) {
 
 std::string quoted(const fs::path& path) {
     return "\"" + utf8(path) + "\"";
+}
+
+std::string caption(int party) {
+    return processing::windows1252ToUtf8(processing::kRoster[party].key);
 }
 
 bool isOption(std::string_view word) {
@@ -60,9 +66,8 @@ void takeShare(const std::string& given, ScriptedRun& run,
     const std::string share = given.substr(equals + 1);
     const int party = partyNamed(name);
     if (!namedAs[party].empty()) {
-        throw StartupError(processing::windows1252ToUtf8(processing::kRoster[party].key) +
-                           " is given two wanted shares, as \"" + namedAs[party] + "\" and \"" +
-                           name + "\".");
+        throw StartupError(caption(party) + " is given two wanted shares, as \"" + namedAs[party] +
+                           "\" and \"" + name + "\".");
     }
     try {
         processing::shareValue(share);
@@ -85,28 +90,69 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
 }
 
-// --output's file, from the current folder, once it is known to be no file the run reads and to
-// lie in a folder that exists.
-fs::path checkedOutput(const fs::path& output, const fs::path& folder) {
-    fs::path file = fs::absolute(output);
+// The file the rescaled data goes to, as `given`, once it is known to be no file the run reads
+// and to lie in a folder that exists.
+void checkOutput(const fs::path& given, const fs::path& file, const fs::path& folder) {
+    const std::string cannot = "Data Changer cannot write the rescaled data to " + quoted(given);
     if (sameFile(file, processing::workingCopyFile(folder))) {
-        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
-                           ": it is new.txt, the working copy it is rescaled from.");
+        throw StartupError(cannot + ": it is new.txt, the working copy it is rescaled from.");
     }
     if (sameFile(file, processing::sourceDataFile(folder))) {
-        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
-                           ": it is the source data file, which is never written.");
+        throw StartupError(cannot + ": it is the source data file, which is never written.");
     }
     std::error_code error;
     if (!fs::is_directory(file.parent_path(), error)) {
-        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
-                           ": there is no folder " + quoted(file.parent_path()) + ".");
+        throw StartupError(cannot + ": there is no folder " + quoted(file.parent_path()) + ".");
     }
     if (fs::is_directory(file, error)) {
-        throw StartupError("Data Changer cannot write the rescaled data to " + quoted(output) +
-                           ": it is a folder.");
+        throw StartupError(cannot + ": it is a folder.");
     }
-    return file;
+}
+
+// One file the run writes, and the wanted shares it is written with.
+struct Job {
+    std::string label;               // before each ratio line: a scenario's output, or none
+    std::string name;                // in messages: "row 3 of the scenarios (out.vtq)", or none
+    std::optional<fs::path> target;  // ridings_data.vtq unless given
+    std::array<std::optional<std::string>, kPartyCount> wanted;
+};
+
+// The files the run writes, each checked before any is.
+std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
+    if (!run.scenarios) {
+        Job job{"", "", std::nullopt, run.wanted};
+        if (run.output) {
+            job.target = fs::absolute(*run.output);
+            checkOutput(*run.output, *job.target, folder);
+        }
+        return {job};
+    }
+    const fs::path file = fs::absolute(*run.scenarios);
+    std::vector<Job> jobs;
+    for (const Scenario& scenario : scenariosOf(scenarioFileText(*run.scenarios))) {
+        const std::string row = "Row " + std::to_string(scenario.row) + " of the scenarios";
+        const fs::path given(std::u8string(scenario.output.begin(), scenario.output.end()));
+        Job job{scenario.output, row + " (" + scenario.output + ")", file.parent_path() / given,
+                scenario.wanted};
+        try {
+            checkOutput(given, *job.target, folder);
+        } catch (const StartupError& refusal) {
+            throw StartupError(row + ": " + refusal.what());
+        }
+        if (sameFile(*job.target, file)) {
+            throw StartupError(row + ": its output " + quoted(given) +
+                               " is the scenario file itself.");
+        }
+        for (const Job& earlier : jobs) {
+            if (sameFile(*job.target, *earlier.target)) {
+                throw StartupError(row + ": its output " + quoted(given) + " is also " +
+                                   earlier.name.substr(0, earlier.name.find(" (")) +
+                                   "'s: each row writes a file of its own.");
+            }
+        }
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
 }
 
 }  // namespace
@@ -140,9 +186,21 @@ std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
                 throw StartupError("--output is given twice; rescale writes one file.");
             }
             run.output = optionValue(words, i, "--output");
+        } else if (rescale && (word == "--scenarios" || word.starts_with("--scenarios="))) {
+            if (run.scenarios) {
+                throw StartupError("--scenarios is given twice; rescale reads one series.");
+            }
+            run.scenarios = optionValue(words, i, "--scenarios");
         } else {
             refuseOption(command, word);
         }
+    }
+    if (run.scenarios && (run.output || std::ranges::any_of(run.wanted, [](const auto& share) {
+                              return share.has_value();
+                          }))) {
+        throw StartupError(
+            "--scenarios gives every row's shares and output; it does not go "
+            "with --share or --output.");
     }
     return run;
 }
@@ -153,11 +211,11 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         errors << title << ": " << message << '\n';
     };
     fs::path folder;
-    std::optional<fs::path> target;
+    std::vector<Job> jobs;
     try {
         folder = dataFolderOf(run.paths).value_or(fs::current_path());
-        if (run.output) {
-            target = checkedOutput(*run.output, folder);
+        if (run.command == ScriptedRun::Command::Rescale) {
+            jobs = jobsOf(run, folder);
         }
     } catch (const StartupError& refusal) {
         say(refusal.what());
@@ -165,45 +223,54 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
     }
 
     processing::NoWindow window;
+    const Job* current = nullptr;  // the file being written, for the message of its failure
     try {
         processing::compactSource(window, folder);
-        const processing::PartyShares current = processing::tallyShares(window, folder);
+        const processing::PartyShares shares = processing::tallyShares(window, folder);
         if (run.command == ScriptedRun::Command::Shares) {
             std::int64_t total = 0;
             for (int party = 0; party < kPartyCount; ++party) {
-                output << partyFieldName(party) << '\t' << processing::decimalText(current[party])
+                output << partyFieldName(party) << '\t' << processing::decimalText(shares[party])
                        << '\n';
-                total += current[party];
+                total += shares[party];
             }
             output << form_design::kOldTotalName << '\t' << processing::decimalText(total) << '\n';
             return kDone;
         }
-        processing::PartyShares wanted = current;
-        for (int party = 0; party < kPartyCount; ++party) {
-            if (!run.wanted[party]) {
-                continue;
+        for (const Job& job : jobs) {
+            current = &job;
+            const std::string about = job.name.empty() ? "" : job.name + ": ";
+            processing::PartyShares wanted = shares;
+            for (int party = 0; party < kPartyCount; ++party) {
+                if (!job.wanted[party]) {
+                    continue;
+                }
+                wanted[party] = processing::shareValue(*job.wanted[party]);
+                // As Convert/Save does: a party without a share to scale from takes the new
+                // share as its factor.
+                if (shares[party] < 1 && wanted[party] != shares[party]) {
+                    say(about + "warning: " + caption(party) + " has a current share of " +
+                        processing::decimalText(shares[party]) +
+                        ", below 1: its counts are multiplied by " +
+                        processing::decimalText(wanted[party]) + ", as Convert/Save does.");
+                }
             }
-            wanted[party] = processing::shareValue(*run.wanted[party]);
-            // As Convert/Save does: a party without a share to scale from takes the new share
-            // as its factor.
-            if (current[party] < 1 && wanted[party] != current[party]) {
-                say("warning: " + processing::windows1252ToUtf8(processing::kRoster[party].key) +
-                    " has a current share of " + processing::decimalText(current[party]) +
-                    ", below 1: its counts are multiplied by " +
-                    processing::decimalText(wanted[party]) + ", as Convert/Save does.");
+            processing::rescaleCounts(window, folder, processing::givenShares(shares, wanted), ".",
+                                      job.target);
+            for (int party = 0; party < kPartyCount; ++party) {
+                output << (job.label.empty() ? "" : job.label + '\t') << partyFieldName(party)
+                       << '\t'
+                       << processing::generalFloatText(
+                              processing::partyRatio(shares[party], wanted[party]), ".")
+                       << '\n';
             }
-        }
-        processing::rescaleCounts(window, folder, processing::givenShares(current, wanted), ".",
-                                  target);
-        for (int party = 0; party < kPartyCount; ++party) {
-            output << partyFieldName(party) << '\t'
-                   << processing::generalFloatText(
-                          processing::partyRatio(current[party], wanted[party]), ".")
-                   << '\n';
+            output.flush();  // each file's lines as soon as it is written
         }
         return kDone;
     } catch (const std::exception& failure) {
-        say(processing::errorReportText(failure.what()));
+        const std::string about =
+            current != nullptr && !current->name.empty() ? current->name + ": " : "";
+        say(about + processing::errorReportText(failure.what()));
         return kPassFailed;
     }
 }

@@ -14,12 +14,14 @@
 //
 //   datachanger shares  [PATH]
 //   datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]
+//   datachanger rescale [PATH] --scenarios FILE
 //
 // "shares" does what Load and Calculate do and prints each party's field name and current
 // share, a tab between, then "Tot" and the total. "rescale" does what Load, Calculate, typing
 // the given shares and Convert/Save do, writing the same bytes through the same durable replace,
-// and prints each party's field name and ratio. PATH names the data folder as it does for the
-// window. Standard output holds only that data; refusals, failures and warnings go to standard
+// and prints each party's field name and ratio. With --scenarios it loads and calculates once
+// and then writes one file for each row of a CSV file (scenario_file.h), each ratio line after
+// the row's output and a tab. PATH names the data folder as it does for the window. Standard output holds only that data; refusals, failures and warnings go to standard
 // error.
 struct ScriptedRun {
     enum class Command { Shares, Rescale };
@@ -29,7 +31,8 @@ struct ScriptedRun {
     // The wanted share given for a party, as an integer text; a party not named keeps its
     // current share, as an untouched wanted field does.
     std::array<std::optional<std::string>, processing::kPartyCount> wanted;
-    std::optional<std::filesystem::path> output;  // in place of ridings_data.vtq
+    std::optional<std::filesystem::path> output;     // in place of ridings_data.vtq
+    std::optional<std::filesystem::path> scenarios;  // a series, from this CSV file
 };
 
 // The scripted run the words ask for, when their first word is "shares" or "rescale"; none

@@ -159,6 +159,107 @@ class ScriptedRunTest(unittest.TestCase):
                                  (2, b"", f"{TITLE}: {message}\n"))
                 self.assertEqual(self.files(), before)
 
+    def write_scenarios(self, text, name="series.csv"):
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(text)
+
+    def test_a_series_writes_what_the_model_writes_for_each_row(self):
+        source = generated_source(5)
+        self.write_source(source)
+        os.makedirs(os.path.join(self.folder, "out"))
+        # As French Excel saves it: a byte-order mark, semicolons, CR LF (and an LF) line ends,
+        # a quoted cell with the separator and a doubled quote, blank lines after.
+        self.write_scenarios(
+            "\ufeffoutput;Lib;Bloc Qu\u00e9b\u00e9cois;NDP\r\n"
+            "out/lib-3000.vtq;3000;;\r\n"
+            '"out/lib 3100; bloc ""500"".vtq";3100;500;\n'
+            "\r\n\r\n\r\n".encode("utf-8"))
+        done = self.run_program("rescale", "data", "--scenarios", "series.csv")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        working_copy = oracle.compact(source)
+        shares = oracle.shares(working_copy)
+        rows = [("out/lib-3000.vtq", {0: 3000}), ('out/lib 3100; bloc "500".vtq', {0: 3100, 3: 500})]
+        lines = done.stdout.decode().splitlines()
+        for number, (output, given) in enumerate(rows):
+            wanted = [given.get(party, share) for party, share in enumerate(shares)]
+            ratios = [oracle.ratio(old, new) for old, new in zip(shares, wanted)]
+            self.assertEqual(lines[13 * number:13 * number + 13],
+                             [f"{output}\t{field}\t{oracle.general(r)}"
+                              for field, r in zip(FIELDS, ratios)])
+            with open(os.path.join(self.folder, output), "rb") as f:
+                self.assertEqual(f.read(), oracle.rescale(working_copy, ratios), output)
+        self.assertEqual(len(lines), 13 * 2)
+
+    def test_a_row_that_fails_is_named_and_the_rows_before_it_stay_whole(self):
+        self.write_source(b"Liberal\r\n100\r\nGreen\r\n1000000\r\n")
+        self.write_scenarios(b"output,Green\nfirst.vtq,9000\nsecond.vtq,2147483647\n"
+                             b"third.vtq,5\n")
+        done = self.run_program("rescale", "data", "--scenarios", "series.csv")
+        self.assertEqual(done.returncode, 1)
+        self.assertRegex(
+            done.stderr.decode(),
+            f"^{TITLE}: Row 3 of the scenarios \\(second.vtq\\): The count 1000000 on line 4 of "
+            "new.txt rescales to \\d+, outside the range of a vote count; nothing was "
+            "written.\n$")
+        self.assertEqual(len(done.stdout.decode().splitlines()), 13)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["data", "first.vtq", "series.csv"])
+        working_copy = self.read("new.txt")
+        shares = oracle.shares(working_copy)
+        ratios = [oracle.ratio(share, 9000 if party == 4 else share)
+                  for party, share in enumerate(shares)]
+        with open(os.path.join(self.folder, "first.vtq"), "rb") as f:
+            self.assertEqual(f.read(), oracle.rescale(working_copy, ratios))
+
+    def test_a_series_that_cannot_be_done_is_refused_with_status_2_and_nothing_written(self):
+        self.write_source(b"Liberal\r\n100\r\n")
+        row2 = "Row 2 of the scenarios: Data Changer cannot write the rescaled data to"
+        cases = [
+            (b"Lib,Con\n1,2\n", "The scenarios' header has no output column: name one "
+             '"output", for the file each row writes.'),
+            (b"output,Lib,Liberal\nx.vtq,1,2\n", 'The scenarios\' header names a party twice: '
+             'columns "Lib" and "Liberal".'),
+            (b"output,Li\nx.vtq,1\n", 'The scenarios\' header, row 1, column "Li": Data '
+             'Changer knows no party "Li"'),
+            (b"output,Lib\nx.vtq,1,2\n", "Row 2 of the scenarios has 3 cells where the header "
+             "has 2."),
+            (b"output,Lib\nx.vtq\n", "Row 2 of the scenarios has 1 cells where the header "
+             "has 2."),
+            (b"output,Lib\n,1\n", 'The scenarios\' row 2, column "output" is empty: each row '
+             "names the file it writes."),
+            (b"output,Lib\nx.vtq,1.5\n", "The scenarios' row 2, column \"Lib\": '1.5' is not "
+             "a valid integer value."),
+            # A quoted line end is part of its cell, not the end of the row.
+            (b'output,Lib\nx.vtq,"2\r\n"\ny.vtq,3\n', "The scenarios' row 2, column \"Lib\": "
+             "'2\r\n' is not a valid integer value."),
+            (b"output\ndata/new.txt\n", f'{row2} "data/new.txt": it is new.txt'),
+            (b"output\ndata/backup/ridings_data.vtq\n",
+             f'{row2} "data/backup/ridings_data.vtq": it is the source data file'),
+            (b"output\nnowhere/x.vtq\n", f'{row2} "nowhere/x.vtq": there is no folder'),
+            (b"output\nseries.csv\n", 'Row 2 of the scenarios: its output "series.csv" is the '
+             "scenario file itself."),
+            (b"output\nx.vtq\n./x.vtq\n", 'Row 3 of the scenarios: its output "./x.vtq" is also '
+             "Row 2 of the scenarios's: each row writes a file of its own."),
+        ]
+        for text, message in cases:
+            with self.subTest(text=text):
+                self.write_scenarios(text)
+                before = self.files()
+                done = self.run_program("rescale", "data", "--scenarios", "series.csv")
+                self.assertEqual((done.returncode, done.stdout), (2, b""))
+                self.assertTrue(done.stderr.decode().startswith(f"{TITLE}: {message}"),
+                                done.stderr)
+                self.assertEqual(self.files(), before)
+        for words, message in [
+                (["--scenarios", "none.csv"], 'Data Changer cannot read the scenarios '
+                 '"none.csv": there is no such file.'),
+                (["--scenarios", "series.csv", "--share", "Lib=1"],
+                 "--scenarios gives every row's shares and output; it does not go with --share "
+                 "or --output.")]:
+            with self.subTest(words=words):
+                done = self.run_program("rescale", "data", *words)
+                self.assertEqual((done.returncode, done.stderr.decode()),
+                                 (2, f"{TITLE}: {message}\n"))
+
     def test_a_failed_pass_says_the_error_box_text_with_status_1(self):
         done = self.run_program("shares", "data")  # a backup folder without its data file
         self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),

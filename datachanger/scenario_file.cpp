@@ -1,0 +1,189 @@
+#include "scenario_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "data_folder.h"
+#include "party_names.h"
+#include "processing/errors.h"
+#include "processing/text/integer_text.h"
+
+namespace {
+
+using Record = std::vector<std::string>;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The separator the header uses: the first comma or semicolon outside quotes; a comma where it
+// has neither (a header of one column).
+char separatorOf(std::string_view text) {
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == ',' || c == ';')) {
+            return c;
+        } else if (!quoted && (c == '\r' || c == '\n')) {
+            break;
+        }
+    }
+    return ',';
+}
+
+// The file's records (RFC 4180), blank lines at its end left out.
+std::vector<Record> recordsOf(std::string_view text, char separator) {
+    std::vector<Record> records;
+    Record record;
+    std::string cell;
+    bool quoted = false;
+    const auto endRecord = [&] {
+        record.push_back(std::move(cell));
+        records.push_back(std::move(record));
+        cell.clear();
+        record.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c != '"') {
+                cell += c;
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            record.push_back(std::move(cell));
+            cell.clear();
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            i += c == '\r' ? 1 : 0;
+            endRecord();
+        } else {
+            cell += c;
+        }
+    }
+    if (!cell.empty() || !record.empty()) {
+        endRecord();
+    }
+    while (!records.empty() && records.back() == Record{""}) {
+        records.pop_back();
+    }
+    return records;
+}
+
+std::string where(int row, const std::string& column) {
+    return "row " + std::to_string(row) + ", column \"" + column + "\"";
+}
+
+// "output", in any case.
+bool isOutputColumn(std::string_view name) {
+    constexpr std::string_view kOutput = "output";
+    return name.size() == kOutput.size() &&
+           std::equal(name.begin(), name.end(), kOutput.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+           });
+}
+
+}  // namespace
+
+std::vector<Scenario> scenariosOf(std::string text) {
+    if (text.starts_with(kByteOrderMark)) {
+        text.erase(0, kByteOrderMark.size());
+    }
+    const std::vector<Record> records = recordsOf(text, separatorOf(text));
+    if (records.empty()) {
+        throw StartupError(
+            "The scenarios have no header: its first row names an output column "
+            "and the parties.");
+    }
+    const Record& header = records.front();
+    std::optional<std::size_t> outputColumn;
+    std::vector<std::optional<int>> partyOf(header.size());
+    std::array<std::optional<std::size_t>, processing::kPartyCount> columnOf;
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        const std::string& name = header[column];
+        if (isOutputColumn(name)) {
+            if (outputColumn) {
+                throw StartupError(
+                    "The scenarios' header has an output column twice: " + where(1, name) + ".");
+            }
+            outputColumn = column;
+            continue;
+        }
+        int party = 0;
+        try {
+            party = partyNamed(name);
+        } catch (const StartupError& unknown) {
+            throw StartupError("The scenarios' header, " + where(1, name) + ": " + unknown.what());
+        }
+        if (columnOf[party]) {
+            throw StartupError("The scenarios' header names a party twice: columns \"" +
+                               header[*columnOf[party]] + "\" and \"" + name + "\".");
+        }
+        columnOf[party] = column;
+        partyOf[column] = party;
+    }
+    if (!outputColumn) {
+        throw StartupError(
+            "The scenarios' header has no output column: name one \"output\", "
+            "for the file each row writes.");
+    }
+
+    std::vector<Scenario> scenarios;
+    for (std::size_t index = 1; index < records.size(); ++index) {
+        const Record& record = records[index];
+        const int row = static_cast<int>(index) + 1;
+        if (record.size() != header.size()) {
+            throw StartupError("Row " + std::to_string(row) + " of the scenarios has " +
+                               std::to_string(record.size()) + " cells where the header has " +
+                               std::to_string(header.size()) + ".");
+        }
+        Scenario scenario;
+        scenario.row = row;
+        scenario.output = record[*outputColumn];
+        if (scenario.output.empty()) {
+            throw StartupError("The scenarios' " + where(row, header[*outputColumn]) +
+                               " is empty: each row names the file it writes.");
+        }
+        for (std::size_t column = 0; column < record.size(); ++column) {
+            if (!partyOf[column] || record[column].empty()) {
+                continue;
+            }
+            try {
+                processing::shareValue(record[column]);
+            } catch (const processing::EConvertError& error) {
+                throw StartupError("The scenarios' " + where(row, header[column]) + ": " +
+                                   processing::errorReportText(error.what()));
+            }
+            scenario.wanted[*partyOf[column]] = record[column];
+        }
+        scenarios.push_back(std::move(scenario));
+    }
+    return scenarios;
+}
+
+std::string scenarioFileText(const std::filesystem::path& file) {
+    const std::u8string shown = file.u8string();
+    const auto cannotRead = [&](const std::string& why) {
+        return StartupError("Data Changer cannot read the scenarios \"" +
+                            std::string(shown.begin(), shown.end()) + "\": " + why + ".");
+    };
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        throw cannotRead("there is no such file");
+    }
+    if (!std::filesystem::is_regular_file(file, error)) {
+        throw cannotRead("it is not a file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || !in.is_open()) {
+        throw cannotRead("it cannot be opened or read");
+    }
+    return text;
+}

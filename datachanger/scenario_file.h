@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "processing/roster.h"
+
+// A series of what-ifs for "datachanger rescale --scenarios FILE": a CSV file (RFC 4180, as a
+// spreadsheet saves it) whose header names an "output" column and any parties (by field name or
+// caption, each once), and whose every further row is one scenario:
+//
+//   output,Lib,Con
+//   lib-3000.vtq,3000,
+//   "lib 3100, con 2500.vtq",3100,2500
+//
+// A quoted cell may hold the separator, a doubled quote and line ends. Lines end in CR LF or LF;
+// the text is UTF-8, with or without the byte-order mark Excel writes. Cells are separated by
+// commas, or by semicolons as French Excel writes them: whichever of the two comes first in the
+// header. Blank lines at the end are ignored.
+
+struct Scenario {
+    int row = 0;         // in the file, as a spreadsheet numbers them: the header is row 1
+    std::string output;  // as the cell gives it (UTF-8)
+    // The wanted share in the party's cell; none where the party has no column or its cell is
+    // empty: it keeps its current share.
+    std::array<std::optional<std::string>, processing::kPartyCount> wanted;
+};
+
+// The scenarios of the file's text. Throws StartupError (data_folder.h), naming the row and the
+// column, for a header without "output" or with a column it does not know or has twice, a row
+// with more or fewer cells than the header, an empty output, and a share that is no integer
+// text.
+std::vector<Scenario> scenariosOf(std::string text);
+
+// The file's text. Throws StartupError when it cannot be read.
+std::string scenarioFileText(const std::filesystem::path& file);
