@@ -127,6 +127,7 @@ std::string helpText() {
     return "Usage: datachanger [PATH]\n"
            "       datachanger shares [PATH]\n"
            "       datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]\n"
+           "       datachanger rescale [PATH] --scenarios FILE\n"
            "Rescales the party vote counts of an electoral-district data file.\n"
            "\n"
            "PATH is the data to work on: a data folder (the folder that holds " +
@@ -150,6 +151,11 @@ std::string helpText() {
            option("", "named keeps its current share") +
            option("--output FILE", "writes the rescaled data to FILE (from the folder the") +
            option("", "command is started in) instead of ridings_data.vtq") +
+           option("--scenarios FILE", "a series: loads and calculates once, then writes a file") +
+           option("", "for each row of the CSV file FILE, whose header names an") +
+           option("", "output column and the parties it gives shares for (an") +
+           option("", "empty cell keeps the current share); each ratio line") +
+           option("", "starts with the row's output and a tab") +
            "\n"
            "Options:\n" +
            option(kHelpNames, "show this help and end") +
