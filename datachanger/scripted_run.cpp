@@ -45,13 +45,16 @@ bool isOption(std::string_view word) {
 // moves `i` past what it took.
 fs::path optionValue(std::span<const fs::path> words, std::size_t& i, std::string_view name) {
     const auto& word = words[i].native();
+    fs::path value;
     if (word.size() > name.size()) {
-        return {word.substr(name.size() + 1)};
+        value = word.substr(name.size() + 1);
+    } else if (i + 1 < words.size()) {
+        value = words[++i];
     }
-    if (i + 1 >= words.size()) {
+    if (value.empty()) {
         throw StartupError(std::string(name) + " needs a value; datachanger --help says which.");
     }
-    return words[++i];
+    return value;
 }
 
 // "PARTY=N" of --share, into the run: the party by its name, N an integer text.
@@ -219,6 +222,9 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         }
     } catch (const StartupError& refusal) {
         say(refusal.what());
+        return kRefused;
+    } catch (const fs::filesystem_error& error) {  // a current folder that has gone, say
+        say("Data Changer cannot find its folder: " + error.code().message() + ".");
         return kRefused;
     }
 

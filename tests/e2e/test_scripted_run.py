@@ -137,6 +137,10 @@ class ScriptedRunTest(unittest.TestCase):
              '--share takes PARTY=N, as in --share Lib=3500; it was given "Lib".'),
             (["rescale", "data", "--share"],
              "--share needs a value; datachanger --help says which."),
+            (["rescale", "data", "--output="],
+             "--output needs a value; datachanger --help says which."),
+            (["rescale", "data", "--scenarios", ""],
+             "--scenarios needs a value; datachanger --help says which."),
             (["rescale", "data", "--output", "data/new.txt"],
              'Data Changer cannot write the rescaled data to "data/new.txt": it is new.txt, '
              'the working copy it is rescaled from.'),
