@@ -4,7 +4,7 @@
 //   bench_passes load|calculate|save FOLDER [NEW SHARE ...]
 //   bench_passes shares FOLDER
 //
-// "save" first runs the tally (not timed) and then asks for new shares as an operator would:
+// "save" first runs the tally (not timed) and then asks for wanted shares as an operator would:
 // the thirteen given ones, or by default two shares other than the current ones. "shares" runs
 // the tally and prints the thirteen shares it shows instead of the time.
 #ifdef _WIN32

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "accessible_names.h"
-#include "processing/window_operations.h"
+#include "share_column.h"
 
 namespace announcements {
 
@@ -32,7 +32,7 @@ inline std::string sharesCalculated(std::string_view total) {
     return "Shares calculated. Total " + std::string(total) + ".";
 }
 
-inline std::string totalChanged(processing::ShareColumn column, std::string_view total) {
+inline std::string totalChanged(ShareColumn column, std::string_view total) {
     return accessible_names::total(column) + " " + std::string(total);
 }
 

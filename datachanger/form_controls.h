@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "announcements.h"
-#include "processing/window_operations.h"
+#include "share_column.h"
 
 enum class BoxKind { Information, Error };
 // The buttons that a pass enables; Load is always available.
@@ -37,13 +37,13 @@ class FormControls {
     // Closes the window, as its close box does.
     virtual void closeWindow() = 0;
 
-    virtual std::string shareText(processing::ShareColumn column, int party) = 0;
+    virtual std::string shareText(ShareColumn column, int party) = 0;
     // Replaces the text of a share field as the program writes it: unlike the operator's edits,
     // which run LibChange or NLibChange, the write reports no change.
-    virtual void setShareText(processing::ShareColumn column, int party, std::string_view text) = 0;
-    virtual void setTotalText(processing::ShareColumn column, std::string_view text) = 0;
+    virtual void setShareText(ShareColumn column, int party, std::string_view text) = 0;
+    virtual void setTotalText(ShareColumn column, std::string_view text) = 0;
     // Whether the share field has the keyboard focus.
-    virtual bool hasFocus(processing::ShareColumn column, int party) = 0;
+    virtual bool hasFocus(ShareColumn column, int party) = 0;
 
     // A modal box with one OK button; returns once the operator has closed it.
     virtual void showBox(BoxKind kind, std::string_view caption, std::string_view text) = 0;

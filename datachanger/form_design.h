@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "processing/roster.h"
-#include "processing/window_operations.h"
+#include "share_column.h"
 
 // The fixed design of the window, in pixels at 96 dots per inch, left and top relative to the
 // parent control. Every front end builds its controls from these tables.
@@ -44,8 +44,8 @@ inline constexpr Rect kGauge{0, 32, 265, 17};  // in Panel2
 // current share's name after an N).
 struct PartyRow {
     std::string_view label;
-    std::string_view oldShareField;
-    std::string_view newShareField;
+    std::string_view currentShareField;
+    std::string_view wantedShareField;
 };
 inline constexpr std::array<PartyRow, processing::kPartyCount> kPartyRows{{
     {"Label1", "Lib", "NLib"},
@@ -64,8 +64,8 @@ inline constexpr std::array<PartyRow, processing::kPartyCount> kPartyRows{{
 }};
 inline constexpr std::string_view kHeadingName = "Label16";
 inline constexpr std::string_view kHeading = "Votes per 10,000";
-inline constexpr int kOldColumnLeft = 136;
-inline constexpr int kNewColumnLeft = 184;
+inline constexpr int kCurrentColumnLeft = 136;
+inline constexpr int kWantedColumnLeft = 184;
 inline constexpr int kFieldWidth = 41;
 inline constexpr int kFieldHeight = 21;
 inline constexpr int kRowHeight = 24;
@@ -73,17 +73,17 @@ inline constexpr int kFirstFieldTop = 16;
 inline constexpr int kTotalsTop = 360;  // set apart from the last party row
 inline constexpr std::string_view kTotalsLabelName = "Label15";
 inline constexpr std::string_view kTotalsCaption = "Total";
-inline constexpr std::string_view kOldTotalName = "Tot";
-inline constexpr std::string_view kNewTotalName = "NTot";
+inline constexpr std::string_view kCurrentTotalName = "Tot";
+inline constexpr std::string_view kWantedTotalName = "NTot";
 inline constexpr std::string_view kFieldStartText = "0";
 
-inline constexpr std::string_view fieldName(processing::ShareColumn column, int party) {
-    return column == processing::ShareColumn::Old ? kPartyRows[party].oldShareField
-                                                  : kPartyRows[party].newShareField;
+inline constexpr std::string_view fieldName(ShareColumn column, int party) {
+    return column == ShareColumn::Current ? kPartyRows[party].currentShareField
+                                          : kPartyRows[party].wantedShareField;
 }
 
-inline constexpr std::string_view totalName(processing::ShareColumn column) {
-    return column == processing::ShareColumn::Old ? kOldTotalName : kNewTotalName;
+inline constexpr std::string_view totalName(ShareColumn column) {
+    return column == ShareColumn::Current ? kCurrentTotalName : kWantedTotalName;
 }
 
 }  // namespace form_design

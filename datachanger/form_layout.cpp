@@ -12,7 +12,6 @@ namespace {
 
 using namespace form_design;
 using processing::kPartyCount;
-using processing::ShareColumn;
 
 constexpr int kButtonPitch = 80;  // from one button's left to the next one's
 constexpr int kCaptionGap = 8;    // the least space between a caption and its row's first field
@@ -83,14 +82,15 @@ void layOutShareColumns(const FontMeasures& font, const Scale& scaled, Layout& l
     const std::array<std::string, kPartyCount + 1> captions = rowCaptions();
     std::transform(captions.begin(), captions.end(), captionWidths.begin(), font.textWidth);
     const int widestCaption = *std::max_element(captionWidths.begin(), captionWidths.end());
-    const int oldLeft = std::max(scaled(kOldColumnLeft), widestCaption + scaled(kCaptionGap));
-    const int newLeft =
-        oldLeft + fieldWidth + scaled.space(kOldColumnLeft + kFieldWidth, kNewColumnLeft);
-    const int rightMargin = scaled.space(kNewColumnLeft + kFieldWidth, kPanel1Width);
+    const int currentLeft =
+        std::max(scaled(kCurrentColumnLeft), widestCaption + scaled(kCaptionGap));
+    const int newLeft = currentLeft + fieldWidth +
+                        scaled.space(kCurrentColumnLeft + kFieldWidth, kWantedColumnLeft);
+    const int rightMargin = scaled.space(kWantedColumnLeft + kFieldWidth, kPanel1Width);
     const int headingWidth = font.textWidth(kHeading);
-    layout.heading = {oldLeft, 0, headingWidth, font.lineHeight};
+    layout.heading = {currentLeft, 0, headingWidth, font.lineHeight};
     layout.panel1Width = std::max({scaled(kPanel1Width), newLeft + fieldWidth + rightMargin,
-                                   oldLeft + headingWidth + rightMargin});
+                                   currentLeft + headingWidth + rightMargin});
 
     for (int row = 0; row <= kPartyCount; ++row) {
         const bool totals = row == kPartyCount;
@@ -98,7 +98,7 @@ void layOutShareColumns(const FontMeasures& font, const Scale& scaled, Layout& l
         // A caption stands on the line its fields' bottom edge draws.
         layout.captions[row] = {0, top + fieldHeight - font.lineHeight, captionWidths[row],
                                 font.lineHeight};
-        layout.fields[0][row] = {oldLeft, top, fieldWidth, fieldHeight};
+        layout.fields[0][row] = {currentLeft, top, fieldWidth, fieldHeight};
         layout.fields[1][row] = {newLeft, top, fieldWidth, fieldHeight};
     }
     const int bottomMargin = scaled.space(kTotalsTop + kFieldHeight, kLogHeight);

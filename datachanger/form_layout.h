@@ -7,7 +7,7 @@
 
 #include "form_design.h"
 #include "processing/roster.h"
-#include "processing/window_operations.h"
+#include "share_column.h"
 
 // The design's places and sizes made real for one font at one resolution: every length of the
 // design is scaled from 96 dots per inch to the window's, and grows where the font's measured
@@ -42,12 +42,10 @@ struct Layout {
     std::array<Rect, processing::kPartyCount + 1> captions{};  // the party rows, then "Total"
     std::array<std::array<Rect, processing::kPartyCount + 1>, 2> fields{};  // the totals last
 
-    const Rect& field(processing::ShareColumn column, int party) const {
-        return fields[column == processing::ShareColumn::Old ? 0 : 1][party];
+    const Rect& field(ShareColumn column, int party) const {
+        return fields[column == ShareColumn::Current ? 0 : 1][party];
     }
-    const Rect& total(processing::ShareColumn column) const {
-        return field(column, processing::kPartyCount);
-    }
+    const Rect& total(ShareColumn column) const { return field(column, processing::kPartyCount); }
 };
 
 Layout layOut(const FontMeasures& font);

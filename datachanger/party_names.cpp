@@ -46,7 +46,7 @@ std::string fieldNames() {
 }  // namespace
 
 std::string_view partyFieldName(int party) {
-    return form_design::kPartyRows[party].oldShareField;
+    return form_design::kPartyRows[party].currentShareField;
 }
 
 int partyNamed(std::string_view name) {
@@ -58,14 +58,14 @@ int partyNamed(std::string_view name) {
     }
     const std::string quoted = "\"" + std::string(name) + "\"";
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        if (wanted == folded(form_design::kPartyRows[party].newShareField)) {
+        if (wanted == folded(form_design::kPartyRows[party].wantedShareField)) {
             throw StartupError(quoted + " is the field of " + caption(party) +
                                "'s wanted share; name the party: " +
                                std::string(partyFieldName(party)) + " or " + caption(party) + ".");
         }
     }
-    if (wanted == folded(form_design::kOldTotalName) ||
-        wanted == folded(form_design::kNewTotalName) ||
+    if (wanted == folded(form_design::kCurrentTotalName) ||
+        wanted == folded(form_design::kWantedTotalName) ||
         wanted == folded(form_design::kTotalsCaption)) {
         throw StartupError(quoted + " is a column's total, which follows from the parties' " +
                            "shares; name a party: " + fieldNames() + ".");

@@ -240,7 +240,8 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
                        << '\n';
                 total += shares[party];
             }
-            output << form_design::kOldTotalName << '\t' << processing::decimalText(total) << '\n';
+            output << form_design::kCurrentTotalName << '\t' << processing::decimalText(total)
+                   << '\n';
             return kDone;
         }
         for (const Job& job : jobs) {

@@ -18,12 +18,10 @@
 #include "processing/roster.h"
 #include "processing/text/integer_text.h"
 
-using processing::ShareColumn;
-
 namespace {
 
 std::size_t columnIndex(ShareColumn column) {
-    return column == ShareColumn::Old ? 0 : 1;
+    return column == ShareColumn::Current ? 0 : 1;
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void TForm1::Button3Click() {
     // Every field and both totals have changed, away from the focus: a screen reader is told.
     if (done) {
         announce(announcements::kSharesCalculated,
-                 announcements::sharesCalculated(totals_[columnIndex(ShareColumn::New)]));
+                 announcements::sharesCalculated(totals_[columnIndex(ShareColumn::Wanted)]));
     }
 }
 
@@ -63,11 +61,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::LibChange() {
-    shareChanged(ShareColumn::Old);
+    shareChanged(ShareColumn::Current);
 }
 
 void TForm1::NLibChange() {
-    shareChanged(ShareColumn::New);
+    shareChanged(ShareColumn::Wanted);
 }
 
 // A total that typing changes is heard once the typing pauses.
@@ -102,7 +100,7 @@ void TForm1::showShares(const processing::PartyShares& shares) {
     };
     std::optional<std::pair<ShareColumn, int>> focused;
     std::array<bool, 2> changed{};
-    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+    for (const ShareColumn column : {ShareColumn::Current, ShareColumn::Wanted}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             // Writing the text a field already holds is no change.
             if (controls_.shareText(column, party) == texts[party]) {
@@ -122,7 +120,7 @@ void TForm1::showShares(const processing::PartyShares& shares) {
     // Each total where its column changed.
     const std::string total =
         processing::decimalText(std::accumulate(shares.begin(), shares.end(), std::int64_t{0}));
-    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+    for (const ShareColumn column : {ShareColumn::Current, ShareColumn::Wanted}) {
         if (changed[columnIndex(column)]) {
             showTotal(column, total);
         }
@@ -133,8 +131,9 @@ processing::ShareColumns TForm1::readShares() {
     processing::ShareColumns shares;
     for (int party = 0; party < processing::kPartyCount; ++party) {
         shares.current[party] =
-            processing::shareValue(controls_.shareText(ShareColumn::Old, party));
-        shares.wanted[party] = processing::shareValue(controls_.shareText(ShareColumn::New, party));
+            processing::shareValue(controls_.shareText(ShareColumn::Current, party));
+        shares.wanted[party] =
+            processing::shareValue(controls_.shareText(ShareColumn::Wanted, party));
     }
     return shares;
 }

@@ -33,8 +33,8 @@ class TForm1 : private processing::WindowOperations {
     void Button1Click();  // Load
     void Button3Click();  // Calculate
     void Button2Click();  // Convert/Save
-    void LibChange();     // the operator changed an old share
-    void NLibChange();    // the operator changed a new share
+    void LibChange();     // the operator changed a current share
+    void NLibChange();    // the operator changed a wanted share
 
     // The operator's decimal symbol, read at start and at every change of the regional
     // settings; only its first character counts, and an empty one means ".". A change that
@@ -65,7 +65,7 @@ class TForm1 : private processing::WindowOperations {
     bool runHandler(Handler&& handler);
     template <typename Pass>
     bool runPass(Pass&& pass);
-    void shareChanged(processing::ShareColumn column);
+    void shareChanged(ShareColumn column);
     // Has a screen reader told `text`: now, or when the typing pauses, as `what` asks; a newer
     // announcement replaces a waiting one.
     void announce(const announcements::Announcement& what, std::string text);
@@ -78,9 +78,9 @@ class TForm1 : private processing::WindowOperations {
     processing::ShareColumns readShares();
     // The sum of the column's fields; throws the conversion error of the first that holds no
     // integer.
-    std::int64_t columnSum(processing::ShareColumn column);
+    std::int64_t columnSum(ShareColumn column);
     // Shows `total` under the column; returns whether it differs from the one shown before.
-    bool showTotal(processing::ShareColumn column, const std::string& total);
+    bool showTotal(ShareColumn column, const std::string& total);
 
     // processing::WindowOperations
     void clearLog() override;
@@ -106,7 +106,7 @@ class TForm1 : private processing::WindowOperations {
         std::string text;
     };
     std::optional<WaitingAnnouncement> waitingAnnouncement_;
-    // The totals as last summed, old column first.
+    // The totals as last summed, current column first.
     std::array<std::string, 2> totals_{std::string(form_design::kFieldStartText),
                                        std::string(form_design::kFieldStartText)};
 };

@@ -4,8 +4,6 @@
 
 namespace processing {
 
-enum class ShareColumn { Old, New };
-
 // What a pass may do to the main window while it runs: the log, the gauge, the information box
 // and staying responsive. The shares go in and out of a pass as values (passes.h). All text is
 // UTF-8.

@@ -24,8 +24,6 @@
 #include "share_columns.h"
 #include "window_font.h"
 
-using processing::ShareColumn;
-
 namespace {
 
 void place(QWidget* control, const form_design::Rect& rect) {
@@ -102,8 +100,8 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     column->addWidget(Panel2);
     column->addLayout(below, 1);
 
-    QWidget::setTabOrder(Memo1, shareColumns_->field(ShareColumn::Old, 0));
-    QWidget::setTabOrder(shareColumns_->total(ShareColumn::New), Button3);
+    QWidget::setTabOrder(Memo1, shareColumns_->field(ShareColumn::Current, 0));
+    QWidget::setTabOrder(shareColumns_->total(ShareColumn::Wanted), Button3);
     QWidget::setTabOrder(Button3, Button2);
     QWidget::setTabOrder(Button2, Button1);
 
@@ -118,9 +116,9 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     connect(Button3, &QPushButton::clicked, this, [this] { form_.Button3Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { form_.Button2Click(); });
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        connect(shareColumns_->field(ShareColumn::Old, party), &QLineEdit::textChanged, this,
+        connect(shareColumns_->field(ShareColumn::Current, party), &QLineEdit::textChanged, this,
                 [this] { form_.LibChange(); });
-        connect(shareColumns_->field(ShareColumn::New, party), &QLineEdit::textChanged, this,
+        connect(shareColumns_->field(ShareColumn::Wanted, party), &QLineEdit::textChanged, this,
                 [this] { form_.NLibChange(); });
     }
 }

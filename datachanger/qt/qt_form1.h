@@ -47,10 +47,10 @@ class QtForm1 : public QWidget, private FormControls {
     void setButtonEnabled(Button button, bool enabled) override;
     void stayResponsive() override;
     void closeWindow() override;
-    std::string shareText(processing::ShareColumn column, int party) override;
-    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
-    void setTotalText(processing::ShareColumn column, std::string_view text) override;
-    bool hasFocus(processing::ShareColumn column, int party) override;
+    std::string shareText(ShareColumn column, int party) override;
+    void setShareText(ShareColumn column, int party, std::string_view text) override;
+    void setTotalText(ShareColumn column, std::string_view text) override;
+    bool hasFocus(ShareColumn column, int party) override;
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
     void speak(const announcements::Announcement& what, std::string_view text) override;
     void startTypingPause(std::chrono::milliseconds pause) override;

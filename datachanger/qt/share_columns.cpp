@@ -9,8 +9,6 @@
 #include "qt_text.h"
 #include "share_field.h"
 
-using processing::ShareColumn;
-
 namespace {
 
 void addLabel(QWidget* panel, std::string_view name, const QString& caption,
@@ -42,20 +40,20 @@ ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
                  fromUtf8(processing::windows1252ToUtf8(processing::kRoster[party].key)),
                  layout.captions[party]);
         oldFields_[party] =
-            addField(panel, row.oldShareField, layout.field(ShareColumn::Old, party),
-                     accessible_names::shareField(ShareColumn::Old, party));
+            addField(panel, row.currentShareField, layout.field(ShareColumn::Current, party),
+                     accessible_names::shareField(ShareColumn::Current, party));
         newFields_[party] =
-            addField(panel, row.newShareField, layout.field(ShareColumn::New, party),
-                     accessible_names::shareField(ShareColumn::New, party));
+            addField(panel, row.wantedShareField, layout.field(ShareColumn::Wanted, party),
+                     accessible_names::shareField(ShareColumn::Wanted, party));
     }
     addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption),
              layout.captions[processing::kPartyCount]);
-    oldTotal_ = addField(panel, kOldTotalName, layout.total(ShareColumn::Old),
-                         accessible_names::total(ShareColumn::Old));
-    newTotal_ = addField(panel, kNewTotalName, layout.total(ShareColumn::New),
-                         accessible_names::total(ShareColumn::New));
+    oldTotal_ = addField(panel, kCurrentTotalName, layout.total(ShareColumn::Current),
+                         accessible_names::total(ShareColumn::Current));
+    newTotal_ = addField(panel, kWantedTotalName, layout.total(ShareColumn::Wanted),
+                         accessible_names::total(ShareColumn::Wanted));
 
-    // Tab order: down the old column and its total, then down the new column and its total.
+    // Tab order: down the current column and its total, then down the wanted column and its total.
     QWidget* previous = nullptr;
     for (const Column* column : {&oldFields_, &newFields_}) {
         for (QLineEdit* field : *column) {
@@ -71,7 +69,7 @@ ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
 }
 
 const ShareColumns::Column& ShareColumns::fields(ShareColumn column) const {
-    return column == ShareColumn::Old ? oldFields_ : newFields_;
+    return column == ShareColumn::Current ? oldFields_ : newFields_;
 }
 
 QLineEdit* ShareColumns::field(ShareColumn column, int party) const {
@@ -79,5 +77,5 @@ QLineEdit* ShareColumns::field(ShareColumn column, int party) const {
 }
 
 QLineEdit* ShareColumns::total(ShareColumn column) const {
-    return column == ShareColumn::Old ? oldTotal_ : newTotal_;
+    return column == ShareColumn::Current ? oldTotal_ : newTotal_;
 }

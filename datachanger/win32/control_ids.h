@@ -17,21 +17,20 @@ inline constexpr int kMemo1 = 1010;
 inline constexpr int kGauge1 = 1011;
 inline constexpr int kPanel1 = 1012;
 inline constexpr int kPanel2 = 1013;
-inline constexpr int kOldShares = 100;  // + party, then kPartyCount for Tot
-inline constexpr int kNewShares = 200;  // + party, then kPartyCount for NTot
-inline constexpr int kLabels = 300;     // + 1 .. 13 for the party captions, 15 and 16
+inline constexpr int kCurrentShares = 100;  // + party, then kPartyCount for Tot
+inline constexpr int kWantedShares = 200;   // + party, then kPartyCount for NTot
+inline constexpr int kLabels = 300;         // + 1 .. 13 for the party captions, 15 and 16
 
-inline constexpr int shareField(processing::ShareColumn column, int party) {
-    return (column == processing::ShareColumn::Old ? kOldShares : kNewShares) + party;
+inline constexpr int shareField(ShareColumn column, int party) {
+    return (column == ShareColumn::Current ? kCurrentShares : kWantedShares) + party;
 }
 
-inline constexpr int totalField(processing::ShareColumn column) {
+inline constexpr int totalField(ShareColumn column) {
     return shareField(column, processing::kPartyCount);
 }
 
 // The design's name of a control ("Button1", "NLib", "Label4"), or "" for an unknown one.
 inline std::string name(int id) {
-    using processing::ShareColumn;
     switch (id) {
         case kButton1:
             return "Button1";
@@ -50,7 +49,7 @@ inline std::string name(int id) {
         default:
             break;
     }
-    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+    for (const ShareColumn column : {ShareColumn::Current, ShareColumn::Wanted}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             if (id == shareField(column, party)) {
                 return std::string(form_design::fieldName(column, party));

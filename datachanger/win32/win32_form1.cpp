@@ -20,8 +20,6 @@
 #include "wide_text.h"
 #include "window_font.h"
 
-using processing::ShareColumn;
-
 namespace {
 
 constexpr int kIconResource = 1;
@@ -100,7 +98,7 @@ form_layout::FontMeasures Win32Form1::fontMeasures() const {
 
     // A field's text area is its formatting rectangle: inside the sunken edge, less the margins
     // the edit control keeps for its font. The caret needs one pixel more after the text.
-    const HWND probe = field(ShareColumn::Old, 0);
+    const HWND probe = field(ShareColumn::Current, 0);
     ::MoveWindow(probe, 0, 0, kLargeField, kLargeField, FALSE);
     RECT textArea{};
     ::SendMessageW(probe, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&textArea));
@@ -157,7 +155,7 @@ void Win32Form1::createControls() {
         label(panel1, party + 1, processing::windows1252ToUtf8(processing::kRoster[party].key));
     }
     label(panel1, kTotalsLabel, kTotalsCaption);
-    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+    for (const ShareColumn column : {ShareColumn::Current, ShareColumn::Wanted}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             edit(panel1, kFieldStartText, ES_AUTOHSCROLL, control_id::shareField(column, party),
                  {toWide(accessible_names::shareField(column, party)), shareDescription,
@@ -208,7 +206,7 @@ void Win32Form1::placeControls() {
         const int label = row < processing::kPartyCount ? row + 1 : kTotalsLabel;
         place(panel1, control_id::kLabels + label, layout_.captions[row]);
     }
-    for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+    for (const ShareColumn column : {ShareColumn::Current, ShareColumn::Wanted}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             place(panel1, control_id::shareField(column, party), layout_.field(column, party));
         }
@@ -324,9 +322,9 @@ void Win32Form1::command(int id, int notification) {
     // An edit reports every change of its text, the program's writes too: only the operator's
     // run a handler.
     if (notification == EN_CHANGE && !writingShare_) {
-        for (const ShareColumn column : {ShareColumn::Old, ShareColumn::New}) {
+        for (const ShareColumn column : {ShareColumn::Current, ShareColumn::Wanted}) {
             if (id >= control_id::shareField(column, 0) && id < control_id::totalField(column)) {
-                column == ShareColumn::Old ? form_.LibChange() : form_.NLibChange();
+                column == ShareColumn::Current ? form_.LibChange() : form_.NLibChange();
             }
         }
     }

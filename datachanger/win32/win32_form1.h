@@ -43,16 +43,16 @@ class Win32Form1 final : public NativeWindow, private FormControls {
     form_layout::FontMeasures fontMeasures() const;
     HWND addControl(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style,
                     DWORD extendedStyle, int id);
-    HWND field(processing::ShareColumn column, int party) const;
+    HWND field(ShareColumn column, int party) const;
 
     // FormControls, in the order of the controls' creation: the log, the share fields, the
     // buttons and the gauge, and the message boxes.
     void clearLog() override;
     void appendLog(std::string_view line) override;
-    std::string shareText(processing::ShareColumn column, int party) override;
-    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
-    void setTotalText(processing::ShareColumn column, std::string_view text) override;
-    bool hasFocus(processing::ShareColumn column, int party) override;
+    std::string shareText(ShareColumn column, int party) override;
+    void setShareText(ShareColumn column, int party, std::string_view text) override;
+    void setTotalText(ShareColumn column, std::string_view text) override;
+    bool hasFocus(ShareColumn column, int party) override;
     void setButtonEnabled(Button button, bool enabled) override;
     void stayResponsive() override;
     void closeWindow() override;

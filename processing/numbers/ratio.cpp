@@ -9,11 +9,11 @@ namespace processing {
 // with MSVC, a 113-bit quad on ARM64 Linux), a ratio can differ in its last bit and a product
 // that lies within a hair of a half can round to the other neighbour.
 
-double partyRatio(std::int32_t oldShare, std::int32_t newShare) {
-    if (oldShare < 1) {
-        return oldShare == newShare ? 1.0 : static_cast<double>(newShare);
+double partyRatio(std::int32_t currentShare, std::int32_t wantedShare) {
+    if (currentShare < 1) {
+        return currentShare == wantedShare ? 1.0 : static_cast<double>(wantedShare);
     }
-    return static_cast<double>(static_cast<long double>(newShare) / oldShare);
+    return static_cast<double>(static_cast<long double>(wantedShare) / currentShare);
 }
 
 std::int64_t rescaleCount(std::int32_t count, double ratio) {

@@ -63,16 +63,16 @@ class Scenarios(DataFolder):
         self.assertEqual(program.text(total_field(False)), str(sum(shares)))
         self.assertEqual(program.text(total_field(True)), str(sum(shares)))
 
-        new_shares = list(shares)
+        wanted = list(shares)
         for party, text in wanted_shares.items():
             program.type_into(share_field(party, True), text)
-            new_shares[party] = int(text)
-        self.assertEqual(program.text(total_field(True)), str(sum(new_shares)))
+            wanted[party] = int(text)
+        self.assertEqual(program.text(total_field(True)), str(sum(wanted)))
         self.assertEqual(program.text(total_field(False)), str(sum(shares)))
 
         program.click("Button2")
         self.assertEqual(program.close_box(self.TITLE), "Done.")
-        ratios = [oracle.ratio(old, new) for old, new in zip(shares, new_shares)]
+        ratios = [oracle.ratio(c, w) for c, w in zip(shares, wanted)]
         self.assertEqual(self.file("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
         self.assertEqual(
             program.log()[8:],

@@ -91,13 +91,13 @@ class ScriptedRunTest(unittest.TestCase):
             wanted[party] = oracle.integer(text.encode())
         done = self.run_program("rescale", os.path.join("data", "backup"), *words)
         self.assertEqual(done.returncode, 0, done.stderr)
-        ratios = [oracle.ratio(old, new) for old, new in zip(shares, wanted)]
+        ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
         self.assertEqual(done.stdout.decode().splitlines(),
                          [f"{field}\t{oracle.general(r)}" for field, r in zip(FIELDS, ratios)])
         self.assertEqual(self.read("new.txt"), working_copy)
         self.assertEqual(self.read("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
 
-    def test_a_party_without_a_current_share_is_multiplied_by_its_new_share_with_a_warning(self):
+    def test_a_party_without_a_current_share_is_multiplied_by_its_wanted_share_with_a_warning(self):
         self.write_source(b"Liberal\r\n100\r\nGreen\r\n0\r\n")
         done = self.run_program("rescale", "data", "--share", "Green=3", "--output", "out.vtq")
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -186,7 +186,7 @@ class ScriptedRunTest(unittest.TestCase):
         lines = done.stdout.decode().splitlines()
         for number, (output, given) in enumerate(rows):
             wanted = [given.get(party, share) for party, share in enumerate(shares)]
-            ratios = [oracle.ratio(old, new) for old, new in zip(shares, wanted)]
+            ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
             self.assertEqual(lines[13 * number:13 * number + 13],
                              [f"{output}\t{field}\t{oracle.general(r)}"
                               for field, r in zip(FIELDS, ratios)])

@@ -121,7 +121,7 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
     }
     if (pass == Pass::ConvertSave) {
         form.Button3Click();
-        controls.type(processing::ShareColumn::New, 0, "5000");
+        controls.type(ShareColumn::Wanted, 0, "5000");
     }
     const Outcome before{contentOrMissing(workingCopy), contentOrMissing(newDataFile)};
     const int openBefore = test_support::openFileCount();

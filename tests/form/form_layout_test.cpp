@@ -17,7 +17,6 @@ using form_design::Rect;
 using form_layout::FontMeasures;
 using form_layout::Layout;
 using processing::kPartyCount;
-using processing::ShareColumn;
 
 namespace form_design {
 
@@ -68,13 +67,13 @@ TEST(FormLayout, IsTheDesignWhereTheFontFitsIt) {
     EXPECT_EQ(layout.heading, (Rect{136, 0, 80, 13}));
     // The design's table: rows 24 apart from 16, captions 8 lower, the totals at 360.
     for (int party = 0; party < kPartyCount; ++party) {
-        EXPECT_EQ(layout.field(ShareColumn::Old, party), (Rect{136, 16 + 24 * party, 41, 21}));
-        EXPECT_EQ(layout.field(ShareColumn::New, party), (Rect{184, 16 + 24 * party, 41, 21}));
+        EXPECT_EQ(layout.field(ShareColumn::Current, party), (Rect{136, 16 + 24 * party, 41, 21}));
+        EXPECT_EQ(layout.field(ShareColumn::Wanted, party), (Rect{184, 16 + 24 * party, 41, 21}));
         EXPECT_EQ(layout.captions[party].top, 24 + 24 * party);
         EXPECT_EQ(layout.captions[party].left, 0);
     }
-    EXPECT_EQ(layout.total(ShareColumn::Old), (Rect{136, 360, 41, 21}));
-    EXPECT_EQ(layout.total(ShareColumn::New), (Rect{184, 360, 41, 21}));
+    EXPECT_EQ(layout.total(ShareColumn::Current), (Rect{136, 360, 41, 21}));
+    EXPECT_EQ(layout.total(ShareColumn::Wanted), (Rect{184, 360, 41, 21}));
     EXPECT_EQ(layout.captions[kPartyCount].top, 368);
 }
 
@@ -86,8 +85,8 @@ TEST(FormLayout, ScalesTheDesignWithTheResolution) {
     EXPECT_EQ(layout.buttons[2], (Rect{0, 0, 113, 38}));    // Load
     EXPECT_EQ(layout.buttons[1], (Rect{120, 0, 113, 38}));  // Convert/Save
     EXPECT_EQ(layout.gauge, (Rect{0, 48, 398, 26}));
-    EXPECT_EQ(layout.field(ShareColumn::New, 12), (Rect{276, 24 + 36 * 12, 62, 32}));
-    EXPECT_EQ(layout.total(ShareColumn::Old), (Rect{204, 24 + 36 * 12 + 84, 62, 32}));
+    EXPECT_EQ(layout.field(ShareColumn::Wanted, 12), (Rect{276, 24 + 36 * 12, 62, 32}));
+    EXPECT_EQ(layout.total(ShareColumn::Current), (Rect{204, 24 + 36 * 12 + 84, 62, 32}));
 }
 
 // Whatever the font: every text has its room, nothing overlaps, the design's spaces stay between
@@ -168,8 +167,9 @@ TEST(FormLayout, GivesEveryTextItsRoom) {
                 EXPECT_GE(layout.fields[0][row + 1].top - bottom(oldField), atDpi(3)) << row;
             }
         }
-        EXPECT_GE(layout.total(ShareColumn::Old).top - bottom(layout.fields[0][kPartyCount - 1]),
-                  atDpi(360) - atDpi(16 + 24 * 12 + 21));
+        EXPECT_GE(
+            layout.total(ShareColumn::Current).top - bottom(layout.fields[0][kPartyCount - 1]),
+            atDpi(360) - atDpi(16 + 24 * 12 + 21));
         for (std::size_t i = 0; i + 1 < form_design::kButtons.size(); ++i) {
             const Rect& left = layout.buttons[2 - i];  // Load, Convert/Save, Calculate
             EXPECT_GE(layout.buttons[1 - i].left - right(left), atDpi(80) - atDpi(75));
@@ -196,7 +196,7 @@ TEST(FormDesign, EachPartysRowIsNamedAfterItsPosition) {
     for (int party = 0; party < processing::kPartyCount; ++party) {
         const form_design::PartyRow& row = form_design::kPartyRows[party];
         EXPECT_EQ(row.label, "Label" + std::to_string(party + 1));
-        EXPECT_EQ(row.newShareField, "N" + std::string(row.oldShareField));
+        EXPECT_EQ(row.wantedShareField, "N" + std::string(row.currentShareField));
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include "tform1.h"
 
-using processing::ShareColumn;
-
 namespace {
 
 std::string describe(BoxKind kind, std::string_view caption, std::string_view text) {
@@ -14,7 +12,7 @@ std::string describe(BoxKind kind, std::string_view caption, std::string_view te
 }
 
 int index(ShareColumn column) {
-    return column == ShareColumn::Old ? 0 : 1;
+    return column == ShareColumn::Current ? 0 : 1;
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void RecordingControls::type(ShareColumn column, int party, std::string_view tex
     }
     field = text;
     if (form_ != nullptr) {
-        column == ShareColumn::Old ? form_->LibChange() : form_->NLibChange();
+        column == ShareColumn::Current ? form_->LibChange() : form_->NLibChange();
     }
 }
 

@@ -58,10 +58,10 @@ class RecordingControls final : public FormControls {
         }
     }
     void closeWindow() override { closed = true; }
-    std::string shareText(processing::ShareColumn column, int party) override;
-    void setShareText(processing::ShareColumn column, int party, std::string_view text) override;
-    void setTotalText(processing::ShareColumn column, std::string_view text) override;
-    bool hasFocus(processing::ShareColumn column, int party) override {
+    std::string shareText(ShareColumn column, int party) override;
+    void setShareText(ShareColumn column, int party, std::string_view text) override;
+    void setTotalText(ShareColumn column, std::string_view text) override;
+    bool hasFocus(ShareColumn column, int party) override {
         return focus == std::pair{column, party};
     }
     void showBox(BoxKind kind, std::string_view caption, std::string_view text) override;
@@ -73,7 +73,7 @@ class RecordingControls final : public FormControls {
     }
 
     // The operator typing a whole new text into a field.
-    void type(processing::ShareColumn column, int party, std::string_view text);
+    void type(ShareColumn column, int party, std::string_view text);
 
     std::vector<std::string> log;
     std::vector<std::string> gaugeEvents;  // "shown", the values painted, "hidden", in order
@@ -87,9 +87,9 @@ class RecordingControls final : public FormControls {
     bool convertSaveEnabled = true;
     std::array<std::array<std::string, processing::kPartyCount>, 2> shares;
     std::array<std::string, 2> totals{"0", "0"};
-    std::optional<std::pair<processing::ShareColumn, int>> focus;  // the focused share field
+    std::optional<std::pair<ShareColumn, int>> focus;  // the focused share field
     // Each field the program wrote, in order.
-    std::vector<std::pair<processing::ShareColumn, int>> writes;
+    std::vector<std::pair<ShareColumn, int>> writes;
 
   private:
     Changes changes_;

@@ -19,8 +19,6 @@
 #include "recording_controls.h"
 #include "scratch_files.h"
 
-using processing::ShareColumn;
-
 namespace {
 
 TEST(ApplicationTitle, IsTheFileNameWithLaterLettersLowered) {
@@ -129,21 +127,21 @@ TEST_P(FormTest, ConvertSaveStopsAtTheFirstInvalidShareBeforeAnyFileIsTouched) {
 }
 
 TEST_P(FormTest, TotalsFollowEveryChangeOfTheirColumn) {
-    controls_.type(ShareColumn::New, 0, "5");
+    controls_.type(ShareColumn::Wanted, 0, "5");
     EXPECT_EQ(controls_.totals[1], "5");
     EXPECT_EQ(controls_.totals[0], "0");
-    controls_.type(ShareColumn::Old, 12, "$A");
+    controls_.type(ShareColumn::Current, 12, "$A");
     EXPECT_EQ(controls_.totals[0], "10");
 }
 
 TEST_P(FormTest, InvalidFieldIsReportedAndKeepsTheTotal) {
-    controls_.type(ShareColumn::New, 1, "7");
+    controls_.type(ShareColumn::Wanted, 1, "7");
     controls_.expectBox(BoxKind::Error, "Datachanger", "'' is not a valid integer value.");
-    controls_.type(ShareColumn::New, 1, "");
+    controls_.type(ShareColumn::Wanted, 1, "");
     EXPECT_EQ(controls_.totals[1], "7");
     controls_.expectBox(BoxKind::Error, "Datachanger", "'' is not a valid integer value.");
-    controls_.type(ShareColumn::New, 0, "3");
-    controls_.type(ShareColumn::New, 1, "2");
+    controls_.type(ShareColumn::Wanted, 0, "3");
+    controls_.type(ShareColumn::Wanted, 1, "2");
     EXPECT_EQ(controls_.totals[1], "5");
 }
 
@@ -166,10 +164,10 @@ TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
     // Each typed change of a total starts the pause again; only the latest total is told.
     controls_.spoken.clear();
     form_.setTypingPause(250ms);
-    controls_.type(ShareColumn::New, 0, "3000");  // 2500 before
-    controls_.type(ShareColumn::New, 1, "0");     // no change
-    controls_.type(ShareColumn::Old, 7, "00");    // the same total
-    controls_.type(ShareColumn::Old, 7, "1");
+    controls_.type(ShareColumn::Wanted, 0, "3000");  // 2500 before
+    controls_.type(ShareColumn::Wanted, 1, "0");     // no change
+    controls_.type(ShareColumn::Current, 7, "00");   // the same total
+    controls_.type(ShareColumn::Current, 7, "1");
     EXPECT_EQ(controls_.typingPauses, (std::vector{250ms, 250ms}));
     EXPECT_TRUE(controls_.spoken.empty());
     form_.typingPaused();
@@ -179,7 +177,7 @@ TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
 
     // The end of a pass is spoken at once and replaces a total still waiting.
     controls_.spoken.clear();
-    controls_.type(ShareColumn::New, 0, "2500");
+    controls_.type(ShareColumn::Wanted, 0, "2500");
     form_.Button3Click();
     form_.typingPaused();
     EXPECT_EQ(controls_.spoken,
@@ -191,11 +189,11 @@ TEST_P(FormTest, AScreenReaderHearsTheEndOfCalculateAndEachTypedTotal) {
 // what the fields and totals show at the end is the same.
 TEST_P(FormTest, CalculateWritesTheFocusedFieldLast) {
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n15\r\n");
-    controls_.focus = std::pair{ShareColumn::Old, 0};
+    controls_.focus = std::pair{ShareColumn::Current, 0};
     form_.Button3Click();
     ASSERT_FALSE(controls_.writes.empty());
-    EXPECT_EQ(controls_.writes.back(), std::pair(ShareColumn::Old, 0));
-    EXPECT_EQ(controls_.writes.front(), std::pair(ShareColumn::Old, 4));
+    EXPECT_EQ(controls_.writes.back(), std::pair(ShareColumn::Current, 0));
+    EXPECT_EQ(controls_.writes.front(), std::pair(ShareColumn::Current, 4));
     EXPECT_EQ(controls_.shares[0][0], "2500");
     EXPECT_EQ(controls_.shares[1][0], "2500");
     EXPECT_EQ(controls_.totals, (std::array<std::string, 2>{"10000", "10000"}));
@@ -206,17 +204,17 @@ TEST_P(FormTest, CalculateWritesTheFocusedFieldLast) {
 // A box speaks for itself: a total still waiting for the pause is dropped, whether the box is
 // the change's own error report or a pass's.
 TEST_P(FormTest, ABoxDropsATotalStillWaiting) {
-    controls_.type(ShareColumn::New, 0, "7");
+    controls_.type(ShareColumn::Wanted, 0, "7");
     controls_.expectBox(BoxKind::Error, "Datachanger", "'x' is not a valid integer value.");
-    controls_.type(ShareColumn::New, 1, "x");
+    controls_.type(ShareColumn::Wanted, 1, "x");
     form_.typingPaused();
-    controls_.type(ShareColumn::New, 1, "0");  // valid again, the same total
-    controls_.type(ShareColumn::New, 0, "8");
+    controls_.type(ShareColumn::Wanted, 1, "0");  // valid again, the same total
+    controls_.type(ShareColumn::Wanted, 0, "8");
     controls_.expectBox(BoxKind::Error, "Datachanger", "File not found.");
     form_.Button2Click();
     form_.typingPaused();
     EXPECT_TRUE(controls_.spoken.empty());
-    controls_.type(ShareColumn::New, 0, "9");  // and the next change is told as before
+    controls_.type(ShareColumn::Wanted, 0, "9");  // and the next change is told as before
     form_.typingPaused();
     EXPECT_EQ(controls_.spoken,
               std::vector<std::string>{"datachanger.total: Total, wanted share 9"});
@@ -261,7 +259,7 @@ TEST_P(FormTest, ASecondCalculateOverAnInvalidFieldShowsNoBox) {
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
     form_.Button3Click();
     controls_.expectBox(BoxKind::Error, "Datachanger", "'x' is not a valid integer value.");
-    controls_.type(ShareColumn::New, 5, "x");
+    controls_.type(ShareColumn::Wanted, 5, "x");
     form_.Button3Click();
     EXPECT_EQ(controls_.shares[1][5], "0");
     EXPECT_EQ(controls_.totals, (std::array<std::string, 2>{"10000", "10000"}));
@@ -277,7 +275,7 @@ TEST_P(FormTest, ErrorReportAddsAFullStopAfterALetter) {
 TEST_P(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
     form_.Button3Click();
-    controls_.type(ShareColumn::New, 0, "6000");
+    controls_.type(ShareColumn::Wanted, 0, "6000");
     const struct {
         const char* symbol;
         const char* ratioLine;
@@ -302,7 +300,7 @@ TEST_P(FormTest, RatiosAreLoggedWithTheFirstCharacterOfTheDecimalSymbol) {
 TEST_P(FormTest, WhatComesWhileAPassRunsIsDoneWhenItEnds) {
     test_support::writeFile(folder_ / "new.txt", "Liberal\r\n5\r\nGreen\r\n5\r\n");
     form_.Button3Click();
-    controls_.type(ShareColumn::New, 0, "6000");
+    controls_.type(ShareColumn::Wanted, 0, "6000");
     EXPECT_TRUE(form_.mayClose());  // no pass: the window closes at once
     EXPECT_FALSE(controls_.closed);
 

@@ -33,13 +33,13 @@ PartyShares withShare(PartyShares shares, int party, std::int32_t value) {
 
 class Rescale : public testing::Test {
   protected:
-    // Runs Convert/Save on the working copy with Liberal (party 0) going from oldShare to
-    // newShare and every other party keeping 100.
-    std::string rescaled(const std::string& workingCopy, std::int32_t oldShare,
-                         std::int32_t newShare) {
+    // Runs Convert/Save on the working copy with Liberal (party 0) going from currentShare to
+    // wantedShare and every other party keeping 100.
+    std::string rescaled(const std::string& workingCopy, std::int32_t currentShare,
+                         std::int32_t wantedShare) {
         writeFile(folder / "new.txt", workingCopy);
-        rescale(window, folder.path(), withShare(allShares(100), 0, oldShare),
-                withShare(allShares(100), 0, newShare));
+        rescale(window, folder.path(), withShare(allShares(100), 0, currentShare),
+                withShare(allShares(100), 0, wantedShare));
         return readFile(folder / "ridings_data.vtq");
     }
 
@@ -49,8 +49,8 @@ class Rescale : public testing::Test {
 
 TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
     const struct {
-        std::int32_t oldShare;
-        std::int32_t newShare;
+        std::int32_t currentShare;
+        std::int32_t wantedShare;
         const char* count;
         const char* result;
     } cases[] = {
@@ -58,7 +58,7 @@ TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
         {400, 100, "10", "2"},     // 2.5, a tie, to the even neighbour
         {400, 100, "14", "4"},     // 3.5, a tie, to the even neighbour
         {400, 100, "-10", "-2"},   // negative counts are rescaled too
-        {0, 5, "7", "35"},         // old share below 1: the new share is the ratio
+        {0, 5, "7", "35"},         // current share below 1: the wanted share is the ratio
         {100, 0, "7", "0"},
         // Ratio 1 keeps a count written in plain decimal and rewrites any other form of it.
         {300, 300, "0042", "42"},
@@ -84,9 +84,9 @@ TEST_F(Rescale, MultipliesEveryCountOfThePartyByItsRatio) {
         {2168, 30, "542", "7"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(rescaled(crlfLines({"Liberal", c.count}), c.oldShare, c.newShare),
+        EXPECT_EQ(rescaled(crlfLines({"Liberal", c.count}), c.currentShare, c.wantedShare),
                   crlfLines({"Liberal", c.result}))
-            << c.count << " at " << c.newShare << "/" << c.oldShare;
+            << c.count << " at " << c.wantedShare << "/" << c.currentShare;
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(Rescale, TwoRunsWriteTheSameFile) {
 struct RescaleFailure {
     const char* name;
     std::string workingCopy;
-    std::int32_t newShare;  // of Liberal, whose old share is 100
+    std::int32_t wantedShare;  // of Liberal, whose current share is 100
     std::string message;
 };
 
@@ -150,7 +150,7 @@ TEST_P(RescaleFailures, LeaveTheEarlierFileWholeAndNoPartialFile) {
     RecordingWindow window;
     EXPECT_EQ(test_support::errorMessage([&] {
                   rescale(window, folder.path(), allShares(100),
-                          withShare(allShares(100), 0, GetParam().newShare));
+                          withShare(allShares(100), 0, GetParam().wantedShare));
               }),
               GetParam().message);
     EXPECT_EQ(readFile(folder / "ridings_data.vtq"), "earlier\r\n");

@@ -70,11 +70,11 @@ def to_significand(value, bits):
     return Fraction(round(value * scale)) / scale
 
 
-def ratio(old_share, new_share):
-    if old_share < 1:
-        return Fraction(1 if new_share == old_share else new_share)
+def ratio(current_share, wanted_share):
+    if current_share < 1:
+        return Fraction(1 if wanted_share == current_share else wanted_share)
     # Divided in extended precision (64-bit significand), then stored as a double.
-    return to_significand(to_significand(Fraction(new_share, old_share), 64), 53)
+    return to_significand(to_significand(Fraction(wanted_share, current_share), 64), 53)
 
 
 def rescale(working_copy, ratios):

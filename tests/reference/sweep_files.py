@@ -37,9 +37,9 @@ def main():
     os.makedirs(folder, exist_ok=True)
     source = source_bytes()
     working_copy = oracle.compact(source)
-    old = oracle.shares(working_copy)
+    current = oracle.shares(working_copy)
     ratios = [oracle.ratio(share, LIBERAL_SHARE if party == 0 else share)
-              for party, share in enumerate(old)]
+              for party, share in enumerate(current)]
     for name, data in (("source.vtq", source), ("new.txt", working_copy),
                        ("ridings_data.vtq", oracle.rescale(working_copy, ratios))):
         with open(os.path.join(folder, name), "wb") as f:

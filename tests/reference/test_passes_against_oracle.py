@@ -35,7 +35,7 @@ EXPECTED = {}
 
 # New shares chosen so that most ratios are long binary fractions and many products lie near
 # a half: the cases where extended precision and rounding decide the last digit.
-NEW_SHARES = ["3333", "2917", "1429", "777", "613", "97", "31", "1", "0", "5", "77", "1999", "7"]
+WANTED_SHARES = ["3333", "2917", "1429", "777", "613", "97", "31", "1", "0", "5", "77", "1999", "7"]
 
 
 def mixed_line_ends(lines, rng):
@@ -84,12 +84,12 @@ class PassesAgainstOracle(unittest.TestCase):
     def check_calculate_and_convert(self, driver, working_copy):
         """Calculate's shares and Convert/Save's file from the working copy in new.txt."""
         if working_copy not in EXPECTED:
-            old = oracle.shares(working_copy)
-            ratios = [oracle.ratio(o, int(n)) for o, n in zip(old, NEW_SHARES)]
-            EXPECTED[working_copy] = [str(s) for s in old], oracle.rescale(working_copy, ratios)
+            current = oracle.shares(working_copy)
+            ratios = [oracle.ratio(c, int(w)) for c, w in zip(current, WANTED_SHARES)]
+            EXPECTED[working_copy] = [str(s) for s in current], oracle.rescale(working_copy, ratios)
         shares, rescaled = EXPECTED[working_copy]
         self.assertEqual(self.run_pass(driver, "shares").split(), shares)
-        self.run_pass(driver, "save", *NEW_SHARES)
+        self.run_pass(driver, "save", *WANTED_SHARES)
         self.assertTrue(self.read("ridings_data.vtq") == rescaled,
                         "ridings_data.vtq differs from the reference model's")
 

@@ -72,14 +72,14 @@ TEST(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
             const wchar_t* name;
             const wchar_t* description;
         } cases[] = {
-            {::GetDlgItem(panel1, control_id::shareField(processing::ShareColumn::Old, 0)),
+            {::GetDlgItem(panel1, control_id::shareField(ShareColumn::Current, 0)),
              ROLE_SYSTEM_TEXT, L"Liberal, current share", L"votes per 10,000"},
-            {::GetDlgItem(panel1, control_id::shareField(processing::ShareColumn::New, 3)),
-             ROLE_SYSTEM_TEXT, L"Bloc Qu\u00e9b\u00e9cois, wanted share", L"votes per 10,000"},
-            {::GetDlgItem(panel1, control_id::totalField(processing::ShareColumn::Old)),
-             ROLE_SYSTEM_TEXT, L"Total, current share", L"votes per 10,000"},
-            {::GetDlgItem(panel1, control_id::totalField(processing::ShareColumn::New)),
-             ROLE_SYSTEM_TEXT, L"Total, wanted share", L"votes per 10,000"},
+            {::GetDlgItem(panel1, control_id::shareField(ShareColumn::Wanted, 3)), ROLE_SYSTEM_TEXT,
+             L"Bloc Qu\u00e9b\u00e9cois, wanted share", L"votes per 10,000"},
+            {::GetDlgItem(panel1, control_id::totalField(ShareColumn::Current)), ROLE_SYSTEM_TEXT,
+             L"Total, current share", L"votes per 10,000"},
+            {::GetDlgItem(panel1, control_id::totalField(ShareColumn::Wanted)), ROLE_SYSTEM_TEXT,
+             L"Total, wanted share", L"votes per 10,000"},
             {::GetDlgItem(window, control_id::kMemo1), ROLE_SYSTEM_TEXT, L"Log", nullptr},
             {::GetDlgItem(panel2, control_id::kGauge1), ROLE_SYSTEM_PROGRESSBAR, L"Progress",
              nullptr},

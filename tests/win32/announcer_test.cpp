@@ -146,9 +146,8 @@ TEST_F(AnnouncerTest, TheWindowTellsATypedTotalWhenTypingPausesAndABoxDropsIt) {
     form.setTypingPause(100ms);
     const HWND panel1 = ::GetDlgItem(form.handle(), control_id::kPanel1);
     const auto type = [&](int party, const wchar_t* text) {
-        ::SetWindowTextW(
-            ::GetDlgItem(panel1, control_id::shareField(processing::ShareColumn::New, party)),
-            text);
+        ::SetWindowTextW(::GetDlgItem(panel1, control_id::shareField(ShareColumn::Wanted, party)),
+                         text);
     };
 
     type(0, L"9000");

@@ -135,7 +135,7 @@ TEST(LayoutWindow, NothingIsCutOffAtAnyResolution) {
     Win32Form1 form;
     const HWND window = form.handle();
     const HWND field = ::GetDlgItem(::GetDlgItem(window, control_id::kPanel1),
-                                    control_id::shareField(processing::ShareColumn::Old, 0));
+                                    control_id::shareField(ShareColumn::Current, 0));
     for (const int dpi : {96, 120, 144, 192}) {
         SCOPED_TRACE(dpi);
         // Where Windows suggests the window to go: its place scaled to the new resolution.

@@ -38,10 +38,9 @@ TEST(WideText, RoundTripsEveryPlane) {
 }
 
 TEST(ControlIds, NameEveryControlOfTheDesign) {
-    using processing::ShareColumn;
     EXPECT_EQ(control_id::name(control_id::kButton1), "Button1");
-    EXPECT_EQ(control_id::name(control_id::shareField(ShareColumn::New, 3)), "NBloc");
-    EXPECT_EQ(control_id::name(control_id::totalField(ShareColumn::Old)), "Tot");
+    EXPECT_EQ(control_id::name(control_id::shareField(ShareColumn::Wanted, 3)), "NBloc");
+    EXPECT_EQ(control_id::name(control_id::totalField(ShareColumn::Current)), "Tot");
     EXPECT_EQ(control_id::name(control_id::kLabels + 16), "Label16");
     EXPECT_EQ(control_id::name(IDOK), "");
 }

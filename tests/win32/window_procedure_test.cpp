@@ -148,9 +148,8 @@ BOOL CALLBACK countForm(HWND window, LPARAM count) {
 TEST(WindowProcedure, AControlWindowsRefusesFailsTheStartWithItsName) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
-    using processing::ShareColumn;
     for (const int id : {control_id::kMemo1, control_id::kPanel1, control_id::kButton2,
-                         control_id::kGauge1, control_id::shareField(ShareColumn::New, 3)}) {
+                         control_id::kGauge1, control_id::shareField(ShareColumn::Wanted, 3)}) {
         const std::string name = control_id::name(id);
         SCOPED_TRACE(name);
         std::string reason;

@@ -69,8 +69,8 @@ void WindowAccessibilityTest::controlsHaveTheNamesAScreenReaderSpeaks() {
 
 void WindowAccessibilityTest::shareFieldsAnswerAScreenReadersTextQuestions() {
     loadAndCalculate();
-    QStringList names = kOldFields;
-    for (const QString& name : kOldFields) {
+    QStringList names = kCurrentFields;
+    for (const QString& name : kCurrentFields) {
         names << QLatin1Char('N') + name;
     }
     names << QStringLiteral("Tot") << QStringLiteral("NTot");

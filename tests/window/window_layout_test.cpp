@@ -29,7 +29,7 @@ void WindowLayoutTest::startsWithOnlyLoadAvailable() {
     QVERIFY(button("Button1")->isEnabled());
     QVERIFY(!button("Button3")->isEnabled());
     QVERIFY(!button("Button2")->isEnabled());
-    for (const QString& name : kOldFields) {
+    for (const QString& name : kCurrentFields) {
         QCOMPARE(field(name)->text(), "0");
         QCOMPARE(field("N" + name)->text(), "0");
     }
@@ -59,10 +59,10 @@ void WindowLayoutTest::laysOutTheDesign() {
     // A row per party in the roster's order, each caption on its fields' line, the totals
     // set apart below.
     for (int party = 1; party < processing::kPartyCount; ++party) {
-        const QRect above = field(kOldFields[party - 1])->geometry();
-        const QRect row = field(kOldFields[party])->geometry();
+        const QRect above = field(kCurrentFields[party - 1])->geometry();
+        const QRect row = field(kCurrentFields[party])->geometry();
         QVERIFY(row.top() > above.bottom());
-        QCOMPARE(field("N" + kOldFields[party])->y(), row.y());
+        QCOMPARE(field("N" + kCurrentFields[party])->y(), row.y());
         QCOMPARE(widget<QLabel>(QStringLiteral("Label%1").arg(party + 1))->geometry().bottom(),
                  row.bottom());
     }
@@ -77,7 +77,8 @@ void WindowLayoutTest::laysOutTheDesign() {
                                                                  "cois"));
     QCOMPARE(widget<QLabel>("Label15")->text(), "Total");
 
-    // Tab order: the log, down the old column and its total, down the new column, the buttons.
+    // Tab order: the log, down the current column and its total, down the wanted column, the
+    // buttons.
     QStringList order;
     auto* current = widget<QWidget>("Memo1");
     for (int step = 0; step < 32; ++step) {
@@ -88,9 +89,9 @@ void WindowLayoutTest::laysOutTheDesign() {
         }
     }
     QStringList expected{"Memo1"};
-    expected += kOldFields;
+    expected += kCurrentFields;
     expected += "Tot";
-    for (const QString& name : kOldFields) {
+    for (const QString& name : kCurrentFields) {
         expected += "N" + name;
     }
     expected += {"NTot", "Button3", "Button2", "Button1"};

@@ -114,14 +114,14 @@ void WindowPassesTest::totalsFollowTyping_data() {
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("otherTotal");
     QTest::addColumn<QStringList>("partialTexts");  // invalid on the way, each reported
-    QTest::newRow("new share") << "NLib"
-                               << "5"
-                               << "5"
-                               << "0" << QStringList();
-    QTest::newRow("old share") << "Ind"
-                               << "7"
-                               << "7"
-                               << "0" << QStringList();
+    QTest::newRow("wanted share") << "NLib"
+                                  << "5"
+                                  << "5"
+                                  << "0" << QStringList();
+    QTest::newRow("current share") << "Ind"
+                                   << "7"
+                                   << "7"
+                                   << "0" << QStringList();
     QTest::newRow("hexadecimal") << "NCHP"
                                  << "$A"
                                  << "10"
@@ -191,8 +191,8 @@ void WindowPassesTest::calculateFillsBothColumnsAndEnablesConvertSave() {
     const QStringList shares{"1250", "3750", "0", "0", "0", "0",   "0",
                              "0",    "0",    "0", "0", "0", "5000"};
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        QCOMPARE(field(kOldFields[party])->text(), shares[party]);
-        QCOMPARE(field("N" + kOldFields[party])->text(), shares[party]);
+        QCOMPARE(field(kCurrentFields[party])->text(), shares[party]);
+        QCOMPARE(field("N" + kCurrentFields[party])->text(), shares[party]);
     }
     QCOMPARE(field("Tot")->text(), "10000");
     QCOMPARE(field("NTot")->text(), "10000");

@@ -26,9 +26,9 @@
 
 using Kind = ExpectedBoxes::Kind;
 
-inline const QStringList kOldFields{"Lib",       "Con",         "NDP", "Bloc", "Green",
-                                    "Marijuana", "CHP",         "MLP", "CAP",  "PCP",
-                                    "Communist", "Libertarian", "Ind"};
+inline const QStringList kCurrentFields{"Lib",       "Con",         "NDP", "Bloc", "Green",
+                                        "Marijuana", "CHP",         "MLP", "CAP",  "PCP",
+                                        "Communist", "Libertarian", "Ind"};
 
 inline QByteArray crlfLines(const QList<QByteArray>& lines) {
     QByteArray bytes;

@@ -41,7 +41,7 @@ class FileTargets : public testing::Test {
         writeFile(folder / "ridings_data.vtq", "earlier\r\n");
     }
 
-    // Runs the pass (Convert/Save after a tally that sets a new share) and returns the message
+    // Runs the pass (Convert/Save after a tally that sets a wanted share) and returns the message
     // of the error that stopped it.
     std::string run(Pass pass) {
         return errorMessage([&] {
