@@ -43,6 +43,25 @@ DecimalText rescaledCountText(std::int32_t count, double ratio, std::uint64_t li
     return DecimalText(rescaled);
 }
 
+// What Convert/Save writes for the vote line of a party block, the one rule of both paths below:
+// `keep()` where it stays as it is (a marker line, after which the block's count is read as an
+// ordinary line and kept; a count whose ratio is 1, written as decimalText() writes it), else
+// `replace(text)` with the rescaled count's text.
+template <typename Keep, typename Replace>
+void rescaleVoteLine(std::string_view voteLine, double ratio, std::uint64_t lineNumber, Keep&& keep,
+                     Replace&& replace) {
+    if (isMarkerLine(voteLine)) {
+        keep();
+        return;
+    }
+    const VoteCount count = bufferedVoteCount(voteLine);
+    if (ratio == 1.0 && count.canonical) {
+        keep();
+        return;
+    }
+    replace(rescaledCountText(count.value, ratio, lineNumber).view());
+}
+
 // The end of the line whose CR is at `cr`, just after its LF, when the line is whole in the
 // buffered bytes and ends with CR LF; else kNone.
 std::size_t crLfLineEnd(std::string_view bytes, std::size_t cr) {
@@ -78,16 +97,13 @@ std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, L
         }
         const std::string_view voteLine = bytes.substr(lineEnd, voteEnd - 2 - lineEnd);
         lineNumber += 2;
-        if (!isMarkerLine(voteLine)) {
-            const VoteCount count = bufferedVoteCount(voteLine);
-            const double ratio = ratios[*party];
-            if (ratio != 1.0 || !count.canonical) {
+        rescaleVoteLine(
+            voteLine, ratios[*party], lineNumber, [] {},
+            [&](std::string_view text) {
                 copier.keepLines(bytes.substr(unwritten, lineEnd - unwritten));
-                copier.replace(rescaledCountText(count.value, ratio, lineNumber).view());
+                copier.replace(text);
                 unwritten = voteEnd;
-            }
-        }
-        // The count after a marker line is read as an ordinary line and kept as it is.
+            });
         start = voteEnd;
     }
     copier.keepLines(bytes.substr(unwritten, start - unwritten));
@@ -131,18 +147,9 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
         }
         const std::string_view voteLine = copier.readLine();
         ++lineNumber;
-        if (isMarkerLine(voteLine)) {
-            // The count after a marker line is read as an ordinary line and kept as it is.
-            copier.keep(voteLine);
-            continue;
-        }
-        const VoteCount count = bufferedVoteCount(voteLine);
-        const double ratio = ratios[*party];
-        if (ratio == 1.0 && count.canonical) {
-            copier.keep(voteLine);  // the count and its text stay as they are
-        } else {
-            copier.replace(rescaledCountText(count.value, ratio, lineNumber).view());
-        }
+        rescaleVoteLine(
+            voteLine, ratios[*party], lineNumber, [&] { copier.keep(voteLine); },
+            [&](std::string_view text) { copier.replace(text); });
     }
     copier.finish();
     workingCopy.close();
