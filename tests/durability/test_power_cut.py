@@ -11,10 +11,11 @@ state that a power cut after any request could leave is built in a plain folder
   - once the pass has said it is done, after its last request, the new bytes are there under
     their names, whatever was not flushed.
 
-Then each of three faults planted in the system calls (power_cut_driver --plant) must make
-some state fail:
+The passes are the real program's (its scripted run, with --app), or the driver's. Then each of
+three faults planted in the system calls (power_cut_driver --plant) must make some state fail:
 
-    python3 test_power_cut.py --driver build/tests/durability/power_cut_driver --demo demo
+    python3 test_power_cut.py --driver build/tests/durability/power_cut_driver \
+        [--app build/app/datachanger] --demo demo
 
 Needs /dev/fuse, fusermount3 and Debian's python3-pyfuse3 under /usr/bin/python3.
 """
@@ -34,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import crash_states  # noqa: E402
 
-OPTIONS = argparse.Namespace(driver=None, demo=None)
+OPTIONS = argparse.Namespace(driver=None, app=None, demo=None)
 ROOT = os.path.join(HERE, "..", "..")
 SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's pyfuse3 is
 TARGETS = {"load": "new.txt", "save": "ridings_data.vtq"}
@@ -72,7 +73,14 @@ def tree_key(tree):
                         for path, data in tree.items()))
 
 
-def run_driver(pass_name, folder, *plant):
+def run_pass(pass_name, folder, *plant):
+    """The pass on the folder: through the real program's scripted run ("shares" is Load and
+    Calculate, "rescale" Load, Calculate and Convert/Save) where it is given; through the driver,
+    which can plant a fault in the system calls, where a fault is planted or no program is."""
+    if OPTIONS.app and not plant:
+        words = ["shares"] if pass_name == "load" else ["rescale", "--share", "Lib=4000",
+                                                         "--share", "Con=2500"]
+        return subprocess.run([OPTIONS.app, *words, folder], capture_output=True, timeout=120)
     return subprocess.run([OPTIONS.driver, pass_name, folder, *plant], capture_output=True,
                           timeout=120)
 
@@ -103,7 +111,7 @@ class RecordedPass:
             file_system.wait(timeout=30)
             test.fail("the recording file system did not mount: " +
                       file_system.stderr.read().decode(errors="replace"))
-        ran = run_driver(pass_name, mountpoint, *plant)
+        ran = run_pass(pass_name, mountpoint, *plant)
         test.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
         subprocess.run(["fusermount3", "-u", mountpoint], check=True, timeout=30)
         test.assertEqual(file_system.wait(timeout=30), 0,
@@ -133,7 +141,7 @@ class PowerCutTest(unittest.TestCase):
         os.rmdir(folder)
         shutil.copytree(data, folder)
         if pass_name == "save":
-            ran = run_driver("load", folder)
+            ran = run_pass("load", folder)
             self.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
         if earlier:
             with open(os.path.join(folder, TARGETS[pass_name]), "wb") as f:
@@ -149,7 +157,7 @@ class PowerCutTest(unittest.TestCase):
         plain = tempfile.mkdtemp(prefix="datachanger-plain-", dir=self.scratch)
         os.rmdir(plain)
         shutil.copytree(before_folder, plain)
-        ran = run_driver(pass_name, plain)
+        ran = run_pass(pass_name, plain, *plant)
         self.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
         after = read_tree(plain)
         target = TARGETS[pass_name]
@@ -193,7 +201,7 @@ class PowerCutTest(unittest.TestCase):
         try:
             os.rmdir(state)
             write_tree(tree, state)
-            ran = run_driver(pass_name, state)
+            ran = run_pass(pass_name, state)
             if ran.returncode != 0:
                 return (f"{PASS_NAMES[pass_name]} again fails on this state: "
                         f"{ran.stderr.decode(errors='replace').strip()}")
@@ -231,9 +239,11 @@ class PowerCutTest(unittest.TestCase):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
+    parser.add_argument("--app")
     parser.add_argument("--demo", required=True)
     args, rest = parser.parse_known_args()
     OPTIONS.driver, OPTIONS.demo = os.path.abspath(args.driver), os.path.abspath(args.demo)
+    OPTIONS.app = args.app and os.path.abspath(args.app)
     missing = [what for what, present in [
         ("/dev/fuse", os.path.exists("/dev/fuse")),
         ("fusermount3", shutil.which("fusermount3")),
