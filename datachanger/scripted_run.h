@@ -21,8 +21,8 @@
 // the given shares and Convert/Save do, writing the same bytes through the same durable replace,
 // and prints each party's field name and ratio. With --scenarios it loads and calculates once
 // and then writes one file for each row of a CSV file (scenario_file.h), each ratio line after
-// the row's output and a tab. PATH names the data folder as it does for the window. Standard output holds only that data; refusals, failures and warnings go to standard
-// error.
+// the row's output and a tab. PATH names the data folder as it does for the window. Standard
+// output holds only that data; refusals, failures and warnings go to standard error.
 struct ScriptedRun {
     enum class Command { Shares, Rescale };
 
