@@ -73,15 +73,14 @@ std::string programTitle(const char* argv0) {
 // there is a display, in the error box too (a desktop that starts the program shows no standard
 // error).
 int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> words,
-                 const std::string& message) {
-    const std::string title = programTitle(argv[0]);
+                 const std::string& title, const std::string& message) {
     std::cerr << title << ": " << message << '\n';
     if (canShowWindows(words)) {
         const QApplication application(argc, argv);
         QtMessageBoxes boxes;
         boxes.error(nullptr, QString::fromStdString(title), QString::fromStdString(message));
     }
-    return 2;
+    return kRefused;
 }
 
 }  // namespace
@@ -100,19 +99,20 @@ int main(int argc, char* argv[]) {
         case CommandLineRequest::Run:
             break;
     }
+    const std::string title = programTitle(argv[0]);
     // shares and rescale: no window.
     try {
         if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
-            return runScripted(*run, std::cout, std::cerr, programTitle(argv[0]));
+            return runScripted(*run, std::cout, std::cerr, title);
         }
     } catch (const StartupError& refusal) {
-        std::cerr << programTitle(argv[0]) << ": " << refusal.what() << '\n';
+        std::cerr << title << ": " << refusal.what() << '\n';
         return kRefused;
     }
     try {
         enterDataFolder(pathsOf(words, kQtOptions));
     } catch (const std::exception& error) {
-        return refusedStart(argc, argv, words, error.what());
+        return refusedStart(argc, argv, words, title, error.what());
     }
 
     QApplication application(argc, argv);  // takes Qt's own options out of argv

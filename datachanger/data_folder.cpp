@@ -9,12 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The path as the user gave it, for a message.
-std::string shown(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return '"' + std::string(text.begin(), text.end()) + '"';
-}
-
 // Whether a file name is the ASCII name given, in any case. Compared as the system spells
 // names (UTF-16 on Windows, bytes on Linux), so that no name needs converting.
 bool isNamedIgnoringCase(const fs::path::string_type& name, std::string_view ascii) {
@@ -42,10 +36,15 @@ std::string reason(const std::error_code& error) {
 }
 
 [[noreturn]] void cannotOpen(const fs::path& path, const std::string& why) {
-    throw StartupError("Data Changer cannot open " + shown(path) + ": " + why + ".");
+    throw StartupError("Data Changer cannot open " + quotedPath(path) + ": " + why + ".");
 }
 
 }  // namespace
+
+std::string quotedPath(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return '"' + std::string(text.begin(), text.end()) + '"';
+}
 
 std::optional<fs::path> dataFolderOf(std::span<const fs::path> arguments) {
     if (arguments.empty()) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 // The program's one optional argument, the data to work on:
 //
@@ -19,6 +20,9 @@ class StartupError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// A path as the user gave it, in quotes, for a message (UTF-8; a Linux path's bytes as they are).
+std::string quotedPath(const std::filesystem::path& path);
 
 // The data folder the arguments name, with links resolved; none without an argument. Throws
 // StartupError for a path that does not exist or cannot be read, a file that is not a .vtq,

@@ -4,6 +4,8 @@
 
 #include "data_folder.h"
 #include "form_design.h"
+#include "processing/errors.h"
+#include "processing/text/integer_text.h"
 #include "processing/text/text_encoding.h"
 
 namespace {
@@ -27,10 +29,6 @@ std::string folded(std::string_view name) {
     return text;
 }
 
-std::string caption(int party) {
-    return processing::windows1252ToUtf8(processing::kRoster[party].key);
-}
-
 // "Lib, Con, ... and Ind".
 std::string fieldNames() {
     std::string names;
@@ -45,6 +43,18 @@ std::string fieldNames() {
 
 }  // namespace
 
+std::string partyCaption(int party) {
+    return processing::windows1252ToUtf8(processing::kRoster[party].key);
+}
+
+std::int32_t wantedShare(const std::string& text, const std::string& where) {
+    try {
+        return processing::shareValue(text);
+    } catch (const processing::EConvertError& error) {
+        throw StartupError(where + ": " + processing::errorReportText(error.what()));
+    }
+}
+
 std::string_view partyFieldName(int party) {
     return form_design::kPartyRows[party].currentShareField;
 }
@@ -52,16 +62,17 @@ std::string_view partyFieldName(int party) {
 int partyNamed(std::string_view name) {
     const std::string wanted = folded(name);
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        if (wanted == folded(partyFieldName(party)) || wanted == folded(caption(party))) {
+        if (wanted == folded(partyFieldName(party)) || wanted == folded(partyCaption(party))) {
             return party;
         }
     }
     const std::string quoted = "\"" + std::string(name) + "\"";
     for (int party = 0; party < processing::kPartyCount; ++party) {
         if (wanted == folded(form_design::kPartyRows[party].wantedShareField)) {
-            throw StartupError(quoted + " is the field of " + caption(party) +
-                               "'s wanted share; name the party: " +
-                               std::string(partyFieldName(party)) + " or " + caption(party) + ".");
+            throw StartupError(
+                quoted + " is the field of " + partyCaption(party) +
+                "'s wanted share; name the party: " + std::string(partyFieldName(party)) + " or " +
+                partyCaption(party) + ".");
         }
     }
     if (wanted == folded(form_design::kCurrentTotalName) ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,3 +15,10 @@ int partyNamed(std::string_view name);
 
 // The name the scripted run prints for a party: its field name.
 std::string_view partyFieldName(int party);
+
+// The party's caption, as the window shows it (UTF-8).
+std::string partyCaption(int party);
+
+// The value of a wanted share given as text, taken as the window's field takes it. Throws
+// StartupError for a text that is no integer, its message after `where` ("--share Lib=x").
+std::int32_t wantedShare(const std::string& text, const std::string& where);

@@ -7,8 +7,6 @@
 
 #include "data_folder.h"
 #include "party_names.h"
-#include "processing/errors.h"
-#include "processing/text/integer_text.h"
 
 namespace {
 
@@ -154,13 +152,8 @@ std::vector<Scenario> scenariosOf(std::string text) {
             if (!partyOf[column] || record[column].empty()) {
                 continue;
             }
-            try {
-                processing::shareValue(record[column]);
-            } catch (const processing::EConvertError& error) {
-                throw StartupError("The scenarios' " + where(row, header[column]) + ": " +
-                                   processing::errorReportText(error.what()));
-            }
-            scenario.wanted[*partyOf[column]] = record[column];
+            scenario.wanted[*partyOf[column]] =
+                wantedShare(record[column], "The scenarios' " + where(row, header[column]));
         }
         scenarios.push_back(std::move(scenario));
     }
@@ -168,10 +161,9 @@ std::vector<Scenario> scenariosOf(std::string text) {
 }
 
 std::string scenarioFileText(const std::filesystem::path& file) {
-    const std::u8string shown = file.u8string();
     const auto cannotRead = [&](const std::string& why) {
-        return StartupError("Data Changer cannot read the scenarios \"" +
-                            std::string(shown.begin(), shown.end()) + "\": " + why + ".");
+        return StartupError("Data Changer cannot read the scenarios " + quotedPath(file) + ": " +
+                            why + ".");
     };
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ struct Scenario {
     std::string output;  // as the cell gives it (UTF-8)
     // The wanted share in the party's cell; none where the party has no column or its cell is
     // empty: it keeps its current share.
-    std::array<std::optional<std::string>, processing::kPartyCount> wanted;
+    std::array<std::optional<std::int32_t>, processing::kPartyCount> wanted;
 };
 
 // The scenarios of the file's text. Throws StartupError (data_folder.h), naming the row and the

@@ -14,7 +14,6 @@
 #include "processing/numbers/ratio.h"
 #include "processing/passes.h"
 #include "processing/text/integer_text.h"
-#include "processing/text/text_encoding.h"
 #include "scenario_file.h"
 
 namespace fs = std::filesystem;
@@ -27,14 +26,6 @@ using processing::kPartyCount;
 std::string utf8(const fs::path& word) {
     const std::u8string text = word.u8string();
     return {text.begin(), text.end()};
-}
-
-std::string quoted(const fs::path& path) {
-    return "\"" + utf8(path) + "\"";
-}
-
-std::string caption(int party) {
-    return processing::windows1252ToUtf8(processing::kRoster[party].key);
 }
 
 bool isOption(std::string_view word) {
@@ -66,20 +57,14 @@ void takeShare(const std::string& given, ScriptedRun& run,
                            given + "\".");
     }
     const std::string name = given.substr(0, equals);
-    const std::string share = given.substr(equals + 1);
     const int party = partyNamed(name);
     if (!namedAs[party].empty()) {
-        throw StartupError(caption(party) + " is given two wanted shares, as \"" + namedAs[party] +
-                           "\" and \"" + name + "\".");
+        throw StartupError(partyCaption(party) + " is given two wanted shares, as \"" +
+                           namedAs[party] + "\" and \"" + name + "\".");
     }
-    try {
-        processing::shareValue(share);
-    } catch (const processing::EConvertError& error) {
-        throw StartupError("Data Changer cannot take --share " + given + ": " +
-                           processing::errorReportText(error.what()));
-    }
+    run.wanted[party] =
+        wantedShare(given.substr(equals + 1), "Data Changer cannot take --share " + given);
     namedAs[party] = name;
-    run.wanted[party] = share;
 }
 
 [[noreturn]] void refuseOption(const std::string& command, const std::string& option) {
@@ -96,7 +81,8 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 // The file the rescaled data goes to, as `given`, once it is known to be no file the run reads
 // and to lie in a folder that exists.
 void checkOutput(const fs::path& given, const fs::path& file, const fs::path& folder) {
-    const std::string cannot = "Data Changer cannot write the rescaled data to " + quoted(given);
+    const std::string cannot =
+        "Data Changer cannot write the rescaled data to " + quotedPath(given);
     if (sameFile(file, processing::workingCopyFile(folder))) {
         throw StartupError(cannot + ": it is new.txt, the working copy it is rescaled from.");
     }
@@ -105,7 +91,7 @@ void checkOutput(const fs::path& given, const fs::path& file, const fs::path& fo
     }
     std::error_code error;
     if (!fs::is_directory(file.parent_path(), error)) {
-        throw StartupError(cannot + ": there is no folder " + quoted(file.parent_path()) + ".");
+        throw StartupError(cannot + ": there is no folder " + quotedPath(file.parent_path()) + ".");
     }
     if (fs::is_directory(file, error)) {
         throw StartupError(cannot + ": it is a folder.");
@@ -114,10 +100,13 @@ void checkOutput(const fs::path& given, const fs::path& file, const fs::path& fo
 
 // One file the run writes, and the wanted shares it is written with.
 struct Job {
+    std::string row;                 // of a scenario: "Row 3 of the scenarios"; else none
     std::string label;               // before each ratio line: a scenario's output, or none
-    std::string name;                // in messages: "row 3 of the scenarios (out.vtq)", or none
     std::optional<fs::path> target;  // ridings_data.vtq unless given
-    std::array<std::optional<std::string>, kPartyCount> wanted;
+    std::array<std::optional<std::int32_t>, kPartyCount> wanted;
+
+    // What a message about this file starts with: "Row 3 of the scenarios (out.vtq): ".
+    std::string about() const { return row.empty() ? "" : row + " (" + label + "): "; }
 };
 
 // The files the run writes, each checked before any is.
@@ -135,22 +124,20 @@ std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
     for (const Scenario& scenario : scenariosOf(scenarioFileText(*run.scenarios))) {
         const std::string row = "Row " + std::to_string(scenario.row) + " of the scenarios";
         const fs::path given(std::u8string(scenario.output.begin(), scenario.output.end()));
-        Job job{scenario.output, row + " (" + scenario.output + ")", file.parent_path() / given,
-                scenario.wanted};
+        Job job{row, scenario.output, file.parent_path() / given, scenario.wanted};
         try {
             checkOutput(given, *job.target, folder);
         } catch (const StartupError& refusal) {
             throw StartupError(row + ": " + refusal.what());
         }
         if (sameFile(*job.target, file)) {
-            throw StartupError(row + ": its output " + quoted(given) +
+            throw StartupError(row + ": its output " + quotedPath(given) +
                                " is the scenario file itself.");
         }
         for (const Job& earlier : jobs) {
             if (sameFile(*job.target, *earlier.target)) {
-                throw StartupError(row + ": its output " + quoted(given) + " is also " +
-                                   earlier.name.substr(0, earlier.name.find(" (")) +
-                                   "'s: each row writes a file of its own.");
+                throw StartupError(row + ": its output " + quotedPath(given) + " is also " +
+                                   earlier.row + "'s: each row writes a file of its own.");
             }
         }
         jobs.push_back(std::move(job));
@@ -246,18 +233,17 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         }
         for (const Job& job : jobs) {
             current = &job;
-            const std::string about = job.name.empty() ? "" : job.name + ": ";
             processing::PartyShares wanted = shares;
             for (int party = 0; party < kPartyCount; ++party) {
                 if (!job.wanted[party]) {
                     continue;
                 }
-                wanted[party] = processing::shareValue(*job.wanted[party]);
+                wanted[party] = *job.wanted[party];
                 // As Convert/Save does: a party without a share to scale from takes the new
                 // share as its factor.
                 if (shares[party] < 1 && wanted[party] != shares[party]) {
-                    say(about + "warning: " + caption(party) + " has a current share of " +
-                        processing::decimalText(shares[party]) +
+                    say(job.about() + "warning: " + partyCaption(party) +
+                        " has a current share of " + processing::decimalText(shares[party]) +
                         ", below 1: its counts are multiplied by " +
                         processing::decimalText(wanted[party]) + ", as Convert/Save does.");
                 }
@@ -275,9 +261,8 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         }
         return kDone;
     } catch (const std::exception& failure) {
-        const std::string about =
-            current != nullptr && !current->name.empty() ? current->name + ": " : "";
-        say(about + processing::errorReportText(failure.what()));
+        say((current != nullptr ? current->about() : "") +
+            processing::errorReportText(failure.what()));
         return kPassFailed;
     }
 }

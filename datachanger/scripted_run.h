@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -28,9 +29,9 @@ struct ScriptedRun {
 
     Command command = Command::Shares;
     std::vector<std::filesystem::path> paths;
-    // The wanted share given for a party, as an integer text; a party not named keeps its
-    // current share, as an untouched wanted field does.
-    std::array<std::optional<std::string>, processing::kPartyCount> wanted;
+    // The wanted share given for a party; a party not named keeps its current share, as an
+    // untouched wanted field does.
+    std::array<std::optional<std::int32_t>, processing::kPartyCount> wanted;
     std::optional<std::filesystem::path> output;     // in place of ridings_data.vtq
     std::optional<std::filesystem::path> scenarios;  // a series, from this CSV file
 };
