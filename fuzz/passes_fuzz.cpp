@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "no_flush_to_disk.h"
 #include "processing/errors.h"
 #include "processing/files/system_calls.h"
 #include "processing/party_lines.h"
@@ -33,12 +34,6 @@ class GaugeCheckingWindow final : public processing::WindowOperations {
     void stayResponsive() override {}
 };
 
-// Flushing to disk checks nothing here and would take most of the time of a run.
-class NoFlushToDisk final : public processing::SystemCalls {
-  public:
-    processing::SystemError flush(processing::FileHandle /*file*/) override { return 0; }
-};
-
 // new.txt as Convert/Save writes it when every ratio is 1.
 std::string unchangedCounts(const std::string& workingCopy) {
     std::vector<std::string> lines = reference::lines(workingCopy);
@@ -57,7 +52,7 @@ std::string unchangedCounts(const std::string& workingCopy) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view source(reinterpret_cast<const char*>(data), size);
-    static NoFlushToDisk calls;
+    static fuzzing::NoFlushToDisk calls;
     static const processing::ScopedSystemCalls installed(calls);
     const auto& folder = fuzzing::scratchFolder();
     fuzzing::writeFile(folder / "backup" / "ridings_data.vtq", source);

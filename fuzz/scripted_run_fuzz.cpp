@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data_folder.h"
+#include "no_flush_to_disk.h"
 #include "processing/files/system_calls.h"
 #include "scenario_file.h"
 #include "scratch_file.h"
@@ -21,12 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Flushing to disk checks nothing here and would take most of the time of a run.
-class NoFlushToDisk final : public processing::SystemCalls {
-  public:
-    processing::SystemError flush(processing::FileHandle /*file*/) override { return 0; }
-};
 
 // Every file below the folder with its bytes.
 std::map<fs::path, std::string> filesIn(const fs::path& folder) {
@@ -47,7 +42,7 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static NoFlushToDisk calls;
+    static fuzzing::NoFlushToDisk calls;
     static const processing::ScopedSystemCalls installed(calls);
     const fs::path folder = fuzzing::scratchFolder();
     static const bool entered = [&folder] {

@@ -14,7 +14,7 @@ Function* user32Function(const char* name) {
 }
 
 int systemDpi() {
-    return ::GetDeviceCaps(ScreenDc().get(), LOGPIXELSY);
+    return ::GetDeviceCaps(screenDc().get(), LOGPIXELSY);
 }
 
 }  // namespace

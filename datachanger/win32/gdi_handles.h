@@ -14,41 +14,23 @@ struct GdiObjectDeleter {
 template <typename Handle>
 using OwnedGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 
+struct ScreenDcReleaser {
+    void operator()(HDC dc) const { ::ReleaseDC(nullptr, dc); }
+};
 // The screen's device context (GetDC), released when it goes.
-class ScreenDc {
-  public:
-    ScreenDc() : dc_(::GetDC(nullptr)) {}
-    ~ScreenDc() {
-        if (dc_ != nullptr) {
-            ::ReleaseDC(nullptr, dc_);
-        }
-    }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
+using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, ScreenDcReleaser>;
+inline ScreenDc screenDc() {
+    return ScreenDc(::GetDC(nullptr));
+}
 
-    HDC get() const { return dc_; }
-
-  private:
-    HDC dc_;
+struct MemoryDcDeleter {
+    void operator()(HDC dc) const { ::DeleteDC(dc); }
 };
-
 // A device context in memory like the screen's (CreateCompatibleDC), deleted when it goes.
-class MemoryDc {
-  public:
-    MemoryDc() : dc_(::CreateCompatibleDC(ScreenDc().get())) {}
-    ~MemoryDc() {
-        if (dc_ != nullptr) {
-            ::DeleteDC(dc_);
-        }
-    }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-
-    HDC get() const { return dc_; }
-
-  private:
-    HDC dc_;
-};
+using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+inline MemoryDc memoryDc() {
+    return MemoryDc(::CreateCompatibleDC(screenDc().get()));
+}
 
 // An object (a font, a bitmap) selected into a device context; the one it took the place of is
 // selected again when this goes, so that the object can be deleted after.

@@ -87,7 +87,7 @@ form_layout::FontMeasures Win32Form1::fontMeasures() const {
     measures.dpi = dpi_;
     TEXTMETRICW metrics{};
     {
-        const ScreenDc screen;
+        const ScreenDc screen = screenDc();
         const Selection selected(screen.get(), font_.get());
         ::GetTextMetricsW(screen.get(), &metrics);
     }

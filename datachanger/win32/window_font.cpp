@@ -25,7 +25,7 @@ bool installedAsTrueType(const wchar_t* family) {
     wanted.lfCharSet = DEFAULT_CHARSET;
     std::wcsncpy(wanted.lfFaceName, family, LF_FACESIZE - 1);
     bool found = false;
-    const ScreenDc screen;
+    const ScreenDc screen = screenDc();
     ::EnumFontFamiliesExW(screen.get(), &wanted, noteTrueType, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
@@ -46,7 +46,7 @@ OwnedFont windowFont(int dpi) {
 }
 
 int drawnTextWidth(HFONT font, std::wstring_view text) {
-    const MemoryDc memory;
+    const MemoryDc memory = memoryDc();
     const HDC dc = memory.get();
     const Selection selectedFont(dc, font);
     SIZE advance{};
