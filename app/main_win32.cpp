@@ -2,7 +2,6 @@
 
 #include <commctrl.h>  // after windows.h, which it needs
 #include <objbase.h>
-#include <shellapi.h>
 
 #include <exception>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "application_title.h"
 #include "command_line.h"
+#include "command_line_words.h"
 #include "data_folder.h"
 #include "executable_path.h"
 #include "message_box.h"
@@ -21,21 +21,6 @@
 #include "win32_form1.h"
 
 namespace {
-
-// The arguments as Windows hands them over, in UTF-16: the folder or file dropped onto the
-// program or a shortcut to it, or the file opened with it.
-std::vector<std::filesystem::path> commandLineArguments() {
-    int count = 0;
-    LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::filesystem::path> arguments;
-    if (words != nullptr) {
-        for (int i = 1; i < count; ++i) {
-            arguments.emplace_back(words[i]);
-        }
-        ::LocalFree(static_cast<HLOCAL>(words));
-    }
-    return arguments;
-}
 
 // Says in the error box why the program cannot start, and gives the status it ends with.
 int refusedStart(const std::string& title, const std::exception& error, int status) {
@@ -70,8 +55,9 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
         case CommandLineRequest::Run:
             break;
     }
-    // shares and rescale, in boxes until the program has a console of its own: what they print
-    // in the information box, what they say of a failure in the error box.
+    // shares and rescale, which a console answers through datachanger.com, given to the window
+    // program itself (from Run, say): what they print in the information box, what they say of a
+    // failure in the error box.
     try {
         if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
             std::ostringstream printed;

@@ -1,10 +1,17 @@
-// The Win32 window's helpers that need no window: the regional decimal symbol and the message
-// that announces its change, the UTF-16 conversions, and the controls' design names.
+// The Win32 helpers that need no window: the regional decimal symbol and the message that
+// announces its change, the UTF-16 conversions, the controls' design names, the words of a
+// command line and the console program's output redirected to a file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 
+#include "command_line_words.h"
+#include "console_stream.h"
 #include "control_ids.h"
 #include "regional_settings.h"
 #include "wide_text.h"
@@ -35,6 +42,64 @@ TEST(WideText, RoundTripsEveryPlane) {
     EXPECT_EQ(toWide(text), L"Bloc Qu\u00e9b\u00e9cois \u2026 \U0001F5F3");
     EXPECT_EQ(toUtf8(toWide(text)), text);
     EXPECT_EQ(toUtf8(toWide("")), "");
+}
+
+TEST(CommandLineWords, WhatFollowsTheProgramsNameIsKeptAsTyped) {
+    const struct {
+        const wchar_t* commandLine;
+        const wchar_t* after;
+    } cases[] = {
+        {L"datachanger", L""},
+        {L"datachanger   ", L""},
+        {L"datachanger \"C:\\My Data\" /x", L" \"C:\\My Data\" /x"},
+        {L"datachanger\tdemo", L"\tdemo"},
+        // A quoted name ends at its closing quote, spaces and all; a backslash escapes nothing.
+        {L"\"C:\\Program Files\\Data Changer\\datachanger.com\" demo", L" demo"},
+        {L"\"C:\\Tools\\\" demo", L" demo"},
+        {L"\"datachanger\"demo", L" demo"},
+        {L"\"C:\\Program Files\\datachanger.com", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(argumentsAfterProgramName(c.commandLine), c.after) << c.commandLine;
+    }
+}
+
+// Standard output redirected to a file: the console program's text as UTF-8, with CR LF line
+// ends, each line in the file as soon as it ends.
+TEST(ConsoleStream, WritesUtf8WithWindowsLineEndsToAFile) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "datachanger-console-stream.txt";
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const HANDLE standardOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, file);
+    const auto written = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        ConsoleStream stream(STD_OUTPUT_HANDLE);
+        std::ostream out(&stream);
+        out << "Bloc Qu\xC3\xA9"
+               "b\xC3\xA9"
+               "cois\t712\nTot";
+        EXPECT_EQ(written(),
+                  "Bloc Qu\xC3\xA9"
+                  "b\xC3\xA9"
+                  "cois\t712\r\n");
+        out << "\t10000\r\n" << std::string(100000, 'x');
+        EXPECT_TRUE(out.good());
+    }
+    EXPECT_EQ(written(),
+              "Bloc Qu\xC3\xA9"
+              "b\xC3\xA9"
+              "cois\t712\r\nTot\t10000\r\n" +
+                  std::string(100000, 'x'));
+    ::SetStdHandle(STD_OUTPUT_HANDLE, standardOutput);
+    ::CloseHandle(file);
+    std::filesystem::remove(path);
 }
 
 TEST(ControlIds, NameEveryControlOfTheDesign) {

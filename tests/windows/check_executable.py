@@ -1,9 +1,11 @@
-"""Checks a Windows program of the release: one executable for the GUI subsystem (PE32 for x86,
-PE32+ for x64) that imports only Windows system libraries and carries its icon, the project's
-version in its version resource and manifest, and its licence.
+"""Checks a Windows program of the release: one executable (PE32 for x86, PE32+ for x64) for
+the GUI subsystem, datachanger.exe, or for the console, datachanger.com, that imports only
+Windows system libraries and carries its icon, its own file name and the project's version in
+its version resource and manifest, and its licence.
 
     python3 check_executable.py build-windows/app/datachanger.exe x86 1.1.0
 """
+import os
 import re
 import struct
 import sys
@@ -13,6 +15,8 @@ import unittest
 SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
                     "advapi32.dll", "shell32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll"}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+# The subsystem of each program: the Windows GUI (no console window), or a console.
+SUBSYSTEMS = {".exe": 2, ".com": 3}
 # The machine and the optional header's magic of each architecture.
 ARCHITECTURES = {"x86": (0x14C, 0x10B), "x64": (0x8664, 0x20B)}
 PATH = ARCHITECTURE = VERSION = None
@@ -85,14 +89,15 @@ class ShippedExecutable(unittest.TestCase):
         with open(PATH, "rb") as f:
             cls.pe = PortableExecutable(f.read())
 
-    def test_is_a_gui_program_of_its_architecture(self):
+    def test_is_a_program_of_its_subsystem_and_architecture(self):
         self.assertEqual((self.pe.machine, self.pe.magic), ARCHITECTURES[ARCHITECTURE])
-        self.assertEqual(self.pe.subsystem, 2)  # the Windows GUI: no console window
+        self.assertEqual(self.pe.subsystem, SUBSYSTEMS[os.path.splitext(PATH)[1]])
 
     def test_needs_only_system_libraries(self):
         libraries = {name.lower() for name in self.pe.imported_libraries()}
         self.assertLessEqual(libraries, SYSTEM_LIBRARIES)
-        self.assertIn("comctl32.dll", libraries)
+        if PATH.endswith(".exe"):
+            self.assertIn("comctl32.dll", libraries)
 
     def test_carries_icon_version_and_manifest(self):
         resources = self.pe.resources()
@@ -137,6 +142,7 @@ class ShippedExecutable(unittest.TestCase):
         for key in ("FileVersion", "ProductVersion"):  # key, padding to 32 bits, value
             self.assertRegex(strings, key + "\0+" + re.escape(VERSION) + "\0")
         self.assertIn("MIT License", strings)
+        self.assertRegex(strings, "OriginalFilename\0+" + re.escape(os.path.basename(PATH)) + "\0")
         manifest = resources[RT_MANIFEST][0].decode("utf-8")
         self.assertIn(f'name="DataChanger" version="{VERSION}.0"', manifest)
 

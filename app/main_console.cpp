@@ -1,0 +1,76 @@
+// datachanger.com, the program's words in a console. Command Prompt and PowerShell try .com
+// before .exe, so "datachanger" typed in either starts this program beside datachanger.exe. It
+// answers the scripted run, --help and --version in the console, with their exit status, and
+// refuses there an option the program does not have; every other command line (none, or the
+// data to open) goes to the window program with its words as they were typed, and this program
+// returns at once without waiting for the window.
+#include <windows.h>
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "application_title.h"
+#include "command_line.h"
+#include "command_line_words.h"
+#include "console_stream.h"
+#include "data_folder.h"
+#include "executable_path.h"
+#include "scripted_run.h"
+
+namespace {
+
+// Starts the window program beside this one, with the words this one was given, in the
+// console's current folder. Says on `errors` why it could not.
+int startWindowProgram(std::ostream& errors, const std::string& title) {
+    const std::filesystem::path window = executablePath().replace_extension(L".exe");
+    std::wstring commandLine =
+        L'"' + window.wstring() + L'"' + argumentsAfterProgramName(::GetCommandLineW());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (::CreateProcessW(window.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         nullptr, &startup, &started) == 0) {
+        errors << title << ": Windows could not start " << quotedPath(window) << " (error "
+               << ::GetLastError() << ").\n";
+        return kPassFailed;
+    }
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return kDone;
+}
+
+}  // namespace
+
+int wmain() {
+    ConsoleStream standardOutput(STD_OUTPUT_HANDLE);
+    ConsoleStream standardError(STD_ERROR_HANDLE);
+    std::ostream output(&standardOutput);
+    std::ostream errors(&standardError);
+
+    const std::vector<std::filesystem::path> words = commandLineArguments();
+    const std::string title = applicationTitle(executablePath());
+    try {
+        switch (requestOf(words)) {
+            case CommandLineRequest::ShowHelp:
+                output << helpText();
+                return kDone;
+            case CommandLineRequest::ShowVersion:
+                output << versionText();
+                return kDone;
+            case CommandLineRequest::Run:
+                break;
+        }
+        if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
+            return runScripted(*run, output, errors, title);
+        }
+        pathsOf(words);  // throws for an option the program does not have
+    } catch (const std::exception& refusal) {
+        errors << title << ": " << refusal.what() << '\n';
+        return kRefused;
+    }
+    return startWindowProgram(errors, title);
+}
