@@ -1,12 +1,12 @@
 """Makes the Windows installer of one architecture with Debian's wixl and msitools:
 
     python3 make_msi.py OUTPUT.msi --architecture x64|x86 --version 1.1.0 \
-        --program datachanger.exe --icon datachanger.ico \
+        --program datachanger.exe --console-program datachanger.com --icon datachanger.ico \
         --document README.txt=PATH --document LICENSE.txt=PATH ...
 
 What it installs, per machine:
-  - datachanger.exe and the documents in Program Files\\Data Changer (Program Files (x86) for
-    the x86 installer on 64-bit Windows);
+  - datachanger.exe, datachanger.com and the documents in Program Files\\Data Changer (Program
+    Files (x86) for the x86 installer on 64-bit Windows);
   - a Start-menu shortcut, "Data Changer", with the program's icon, that starts it in the
     user's Documents folder (as the Linux menu entry starts it in the home folder): the program
     works in the folder it starts in, and Program Files is no data folder;
@@ -110,6 +110,11 @@ def source(version, architecture, documents):
                       Icon="datachanger.ico"/>
 {association}
           </Component>
+          <Component Id="Console" Guid="{derived_code("component console", architecture)}"
+                     Win64="{win64}">
+            <File Id="datachanger.com" Name="datachanger.com" Source="datachanger.com"
+                  KeyPath="yes"/>
+          </Component>
           <Component Id="Documents" Guid="{derived_code("component documents", architecture)}"
                      Win64="{win64}">
 {document_files}
@@ -125,6 +130,7 @@ def source(version, architecture, documents):
     </Directory>
     <Feature Id="Complete" Title="{NAME}" Level="1">
       <ComponentRef Id="Program"/>
+      <ComponentRef Id="Console"/>
       <ComponentRef Id="Documents"/>
       <ComponentRef Id="VtqDefault"/>
     </Feature>
@@ -139,13 +145,15 @@ def main():
     parser.add_argument("--architecture", choices=("x64", "x86"), required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--console-program", required=True)
     parser.add_argument("--icon", required=True)
     parser.add_argument("--document", action="append", default=[], metavar="NAME=PATH")
     args = parser.parse_args()
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
     documents = dict(document.split("=", 1) for document in args.document)
     with tempfile.TemporaryDirectory(prefix="datachanger-msi-") as staging:
-        inputs = {"datachanger.exe": args.program, "datachanger.ico": args.icon, **documents}
+        inputs = {"datachanger.exe": args.program, "datachanger.com": args.console_program,
+                  "datachanger.ico": args.icon, **documents}
         for name, path in inputs.items():
             shutil.copyfile(path, os.path.join(staging, name))
             os.utime(os.path.join(staging, name), (epoch, epoch))

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the third-party notices of a Windows program linked -static: for each run-time library
-the linker took code from, read off the link map, its name, the Debian package and version it
+"""Writes the third-party notices of the Windows programs linked -static: for each run-time
+library the linker took code from, read off the programs' link maps, its name, the Debian package and version it
 came from, the files linked, and its licence as that package's copyright file gives it. The text
 has CR LF line ends, for Notepad.
 
-    third_party_notices.py build-windows/app/datachanger.map x86 THIRD-PARTY-NOTICES.txt
+    third_party_notices.py x86 THIRD-PARTY-NOTICES.txt build-windows/app/datachanger-app.map \
+        build-windows/app/datachanger-console.map
 
 A file from a package this script knows no licence for stops it: a new library in the link must
 get its notice before it is shipped.
@@ -138,18 +139,18 @@ def licence(name, package):
     return gcc_licence(text, package)
 
 
-def notices(map_path, architecture):
+def notices(map_paths, architecture):
     components = {}
-    for path in linked_files(map_path):
+    for path in sorted(set().union(*map(linked_files, map_paths))):
         package, version = owning_package(path)
         entry = components.setdefault(component(path, package), {})
         entry.setdefault((package, version), set()).add(os.path.basename(path))
     order = [name for _, names in LICENCES for name in names if name in components]
     rule = "=" * 78
-    out = [f"Third-party notices for datachanger.exe (Windows, {architecture})", "",
-           "datachanger.exe is linked statically. Besides Data Changer's own code, whose licence",
-           "is in LICENSE.txt, it holds code of the components below, as the Debian packages",
-           "named gave them when it was built.", ""]
+    out = [f"Third-party notices for datachanger.exe and datachanger.com (Windows, {architecture})",
+           "", "datachanger.exe and datachanger.com are linked statically. Besides Data Changer's",
+           "own code, whose licence is in LICENSE.txt, they hold code of the components below, as",
+           "the Debian packages named gave them when they were built.", ""]
     for number, name in enumerate(order, 1):
         out.append(f"{number}. {name}: {ABOUT[name]}")
         for (package, version), files in sorted(components[name].items()):
@@ -165,8 +166,8 @@ def notices(map_path, architecture):
 
 
 def main():
-    map_path, architecture, target = sys.argv[1:4]
-    text = notices(map_path, architecture)
+    architecture, target, *map_paths = sys.argv[1:]
+    text = notices(map_paths, architecture)
     with open(target, "wb") as f:
         f.write(text.replace("\n", "\r\n").encode("utf-8-sig"))
 

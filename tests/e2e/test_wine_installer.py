@@ -46,10 +46,11 @@ def older_installer(msi, folder):
     installed = next(os.path.join(parent, name) for parent, names, _ in os.walk(files)
                      for name in names if name == "Data Changer")
     documents = [f"--document={name}={os.path.join(installed, name)}"
-                 for name in sorted(os.listdir(installed)) if name != "datachanger.exe"]
+                 for name in sorted(os.listdir(installed)) if not name.startswith("datachanger.")]
     older = os.path.join(folder, "older.msi")
     subprocess.run([sys.executable, MAKE_MSI, older, "--architecture", "x64", "--version",
-                    "0.1.0", "--program", os.path.join(installed, "datachanger.exe"), "--icon",
+                    "0.1.0", "--program", os.path.join(installed, "datachanger.exe"),
+                    "--console-program", os.path.join(installed, "datachanger.com"), "--icon",
                     os.path.join(streams, "_Streams", "Icon.datachanger.ico"), *documents],
                    check=True)
     return older
@@ -120,7 +121,8 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
         program_files = os.path.join(self.drive_c, "Program Files", "Data Changer")
         self.assertEqual(sorted(os.listdir(program_files)), [
-            "LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "datachanger.exe"])
+            "LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "datachanger.com",
+            "datachanger.exe"])
         shortcut, = self.shortcuts()
         with open(shortcut, "rb") as f:
             self.assertIn(INSTALLED.encode(), f.read())

@@ -1,5 +1,6 @@
 """Checks the files of a release in dist/: the names, what each zip holds, that the programs in
-the zips are the builds that the Windows tests checked and ran, that each zip carries the
+the zips (datachanger.exe and datachanger.com) are the builds that the Windows tests checked and
+ran, that each zip carries the
 notices of the libraries its program contains, that each installer holds its zip's files and
 declares what it installs, and that the packaged Linux program has no RPATH.
 
@@ -36,18 +37,20 @@ class Release(unittest.TestCase):
             named = sorted(line.split()[1] for line in f)
         self.assertEqual(named, sorted(n for n in os.listdir(DIST) if n != "SHA256SUMS"))
 
-    def test_each_zip_holds_its_program_the_guide_and_the_licence(self):
+    def test_each_zip_holds_its_programs_the_guide_and_the_licence(self):
         for architecture, build in BUILDS.items():
             with self.subTest(architecture), zipfile.ZipFile(self.zip_path(architecture)) as z:
-                self.assertEqual(z.namelist(), ["datachanger.exe", "README.txt", "LICENSE.txt",
+                self.assertEqual(z.namelist(), ["datachanger.exe", "datachanger.com",
+                                                "README.txt", "LICENSE.txt",
                                                 "THIRD-PARTY-NOTICES.txt"])
-                with open(build, "rb") as f:
-                    self.assertEqual(z.read("datachanger.exe"), f.read(),
-                                     "the program is not the build the Windows tests ran on")
-                with tempfile.TemporaryDirectory() as folder:
-                    program = z.extract("datachanger.exe", folder)
-                    subprocess.run([sys.executable, CHECK_EXECUTABLE, program, architecture,
-                                    VERSION], check=True)
+                for name in ("datachanger.exe", "datachanger.com"):
+                    with open(os.path.join(os.path.dirname(build), name), "rb") as f:
+                        self.assertEqual(z.read(name), f.read(),
+                                         f"{name} is not the build the Windows tests ran on")
+                    with tempfile.TemporaryDirectory() as folder:
+                        program = z.extract(name, folder)
+                        subprocess.run([sys.executable, CHECK_EXECUTABLE, program, architecture,
+                                        VERSION], check=True)
 
     def test_guide_licence_and_notices_read_in_notepad(self):
         with zipfile.ZipFile(self.zip_path("x86")) as z:
@@ -70,7 +73,8 @@ class Release(unittest.TestCase):
             with self.subTest(architecture), zipfile.ZipFile(self.zip_path(architecture)) as z:
                 notices = z.read("THIRD-PARTY-NOTICES.txt").decode("utf-8-sig")
                 notices = notices.replace("\r\n", "\n")
-                self.assertIn(f"(Windows, {architecture})", notices)
+                self.assertIn(f"datachanger.exe and datachanger.com (Windows, {architecture})",
+                              notices)
                 for component, package, licence_text in (
                         ("MinGW-w64 runtime", "mingw-w64-", "License: ZPL-2.1"),
                         ("winpthreads", "mingw-w64-", "License: BSD-3-clause-Lockless"),
