@@ -6,7 +6,9 @@
 
 What it installs, per machine:
   - datachanger.exe, datachanger.com and the documents in Program Files\\Data Changer (Program
-    Files (x86) for the x86 installer on 64-bit Windows);
+    Files (x86) for the x86 installer on 64-bit Windows), that folder at the end of the system's
+    PATH for consoles opened after the install (taken off it again at uninstall), so that
+    "datachanger" typed in Command Prompt or PowerShell starts datachanger.com;
   - a Start-menu shortcut, "Data Changer", with the program's icon, that starts it in the
     user's Documents folder (as the Linux menu entry starts it in the home folder): the program
     works in the folder it starts in, and Program Files is no data folder;
@@ -42,6 +44,10 @@ HOMEPAGE = "https://datachanger.example.org/"
 UPGRADE_CODE = uuid.UUID("6f1d3c2e-8a4b-4f5e-9c7d-2b1a0e9f8d71")
 PROG_ID = "DataChanger.vtq"
 VTQ_DEFAULT_CONDITION = f'NOT VTQ_DEFAULT OR VTQ_DEFAULT = "{PROG_ID}"'
+# The system PATH (*) set at install (=) and the part added taken off at uninstall (-): the
+# program's folder after what is there ([~]).
+PATH_NAME = "=-*PATH"
+PATH_VALUE = "[~];[INSTALLDIR]"
 DOWNGRADE_MESSAGE = (f"A newer version of {NAME} is already installed. To install this one, "
                      "uninstall that one first in Apps & features.")
 
@@ -139,6 +145,22 @@ def source(version, architecture, documents):
 """
 
 
+def path_queries():
+    """The Environment row that puts the program's folder on the system PATH with the console
+    program, and the actions that write and remove it, where Windows Installer sequences them."""
+    return [
+        "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, "
+        "`Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, "
+        "`Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)",
+        "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) "
+        f"VALUES ('Path', '{PATH_NAME}', '{PATH_VALUE}', 'Console')",
+        "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) "
+        "VALUES ('RemoveEnvironmentStrings', 3300)",
+        "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) "
+        "VALUES ('WriteEnvironmentStrings', 5200)",
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("output")
@@ -168,11 +190,14 @@ def main():
         environment = dict(os.environ, TZ="UTC")
         subprocess.run([*at_epoch, "wixl", "-a", args.architecture, "-o", built, "datachanger.wxs"],
                        cwd=staging, env=environment, check=True)
-        # wixl writes no component conditions: .vtq's default is set only where no other
-        # program holds it.
-        subprocess.run([*at_epoch, "msibuild", built, "-q",
-                        f"UPDATE `Component` SET `Condition` = '{VTQ_DEFAULT_CONDITION}' "
-                        "WHERE `Component` = 'VtqDefault'"], env=environment, check=True)
+        # What wixl 0.101 cannot write: component conditions (.vtq's default is set only where
+        # no other program holds it) and the Environment table (it came in 0.104, keyed by a
+        # random id).
+        queries = [f"UPDATE `Component` SET `Condition` = '{VTQ_DEFAULT_CONDITION}' "
+                   "WHERE `Component` = 'VtqDefault'", *path_queries()]
+        for query in queries:
+            subprocess.run([*at_epoch, "msibuild", built, "-q", query], env=environment,
+                           check=True)
         # The summary information with a derived package code.
         subprocess.run([*at_epoch, "msibuild", built, "-s", f"{NAME} {args.version}", PUBLISHER,
                         ("x64" if args.architecture == "x64" else "Intel") + ";1033",

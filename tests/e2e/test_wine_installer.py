@@ -1,15 +1,19 @@
 """The Windows installer under Wine, as an administrator deploys it and a user meets it: a
 silent install into a fresh Wine installation, the Start-menu shortcut and the .vtq association
-found there, a data file opened through the shell, an upgrade, a refused downgrade, and an
-uninstall that leaves nothing of the installer's and everything of the user's.
+found there, a data file opened through the shell, the console program found by the system PATH
+from another folder and writing the bytes the Linux program writes, an upgrade, a refused
+downgrade, and an uninstall that leaves nothing of the installer's and everything of the user's.
 
     python3 test_wine_installer.py --msi dist/datachanger-1.1.0-windows-x64.msi --version 1.1.0 \
-        --reader build-windows64/tests/e2e/window_reader.exe --artifacts build-release/e2e
+        --reader build-windows64/tests/e2e/window_reader.exe --artifacts build-release/e2e \
+        --linux-program build-release/app/datachanger
 
 What only Windows itself can show, these tests cannot: Wine puts a per-machine shortcut in the
 user's Start menu, writes no DisplayIcon for Apps & features, shows no box for a refused
 downgrade in a silent install (the message is checked in the installer's tables), and knows no
-UserChoice, the choice of program a user makes in "Open with".
+UserChoice, the choice of program a user makes in "Open with". Wine 8's uninstall takes the
+program's folder off the PATH but leaves the ";" before it, where Windows takes both: the PATH's
+folders are compared.
 """
 import argparse
 import glob
@@ -27,11 +31,14 @@ import desktop  # noqa: E402
 import wine_desktop  # noqa: E402
 from scenarios import ROOT, DataFolder  # noqa: E402
 
-OPTIONS = argparse.Namespace(msi=None, version=None, reader=None, artifacts=None)
+OPTIONS = argparse.Namespace(msi=None, version=None, reader=None, artifacts=None,
+                             linux_program=None)
 MAKE_MSI = os.path.join(HERE, "..", "..", "packaging", "make_msi.py")
 TITLE = "datachanger"
 INSTALLED = r"C:\Program Files\Data Changer\datachanger.exe"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+ENVIRONMENT = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
+FOLDER_ON_PATH = "C:\\Program Files\\Data Changer\\"
 # Every key the installer writes, but .vtq's (which it shares with other programs).
 KEYS = [r"HKCR\DataChanger.vtq", r"HKCR\Applications\datachanger.exe",
         r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\datachanger.exe"]
@@ -113,6 +120,10 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         return [line.split()[-1] for entry in entries if "    Data Changer" in entry
                 for line in entry.splitlines() if line.strip().startswith("DisplayVersion")]
 
+    def path_folders(self):
+        """The folders of the system PATH, which consoles opened from now on search."""
+        return [folder for folder in self.value(ENVIRONMENT, "PATH").split(";") if folder]
+
     def shortcuts(self):
         return glob.glob(os.path.join(glob.escape(self.drive_c), "**", "Data Changer.lnk"),
                          recursive=True)
@@ -159,6 +170,44 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         # Nothing of the user's is gone.
         self.assertEqual(sorted(os.listdir(data)), ["backup", "new.txt"])
 
+    def test_the_console_program_is_on_the_path_until_uninstalled(self):
+        before = self.path_folders()
+        self.assertNotIn(FOLDER_ON_PATH, before)
+        self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
+        self.assertEqual(self.path_folders(), before + [FOLDER_ON_PATH])
+
+        # "datachanger" typed in a new Command Prompt in another folder, and the Linux program
+        # on a copy of the same data.
+        data, linux_data = (os.path.join(self.folder, name) for name in ("My Data", "linux"))
+        for folder in (data, linux_data):
+            shutil.copytree(os.path.join(ROOT, "demo"), folder)
+        elsewhere = os.path.join(self.folder, "elsewhere")
+        os.makedirs(elsewhere)
+        shares = ["--share", "Lib=3500", "--share", "Bloc Qu\u00e9b\u00e9cois=900"]
+        status, printed = self.prefix.wine(
+            "cmd", "/c", "datachanger", "rescale", wine_desktop.windows_path(data), *shares,
+            "&", "echo", "status", "%ERRORLEVEL%", cwd=elsewhere)
+        linux = subprocess.run([OPTIONS.linux_program, "rescale", linux_data, *shares],
+                               capture_output=True, check=True, timeout=60)
+        self.assertEqual((status, printed.replace("\r\n", "\n")),
+                         (0, linux.stdout.decode() + "status 0\n"))
+        for name in ("new.txt", "ridings_data.vtq"):
+            with open(os.path.join(data, name), "rb") as windows, \
+                    open(os.path.join(linux_data, name), "rb") as linux_file:
+                self.assertEqual(windows.read(), linux_file.read(), name)
+        self.assertEqual(os.listdir(elsewhere), [])
+        # A refusal's status reaches the console too.
+        status, printed = self.prefix.wine("cmd", "/c", "datachanger", "rescale",
+                                           "--share", "Nobody=1", cwd=elsewhere)
+        self.assertEqual(status, 2, printed)
+
+        self.assertEqual(self.msiexec("/x"), 0, self.log_tail())
+        self.assertEqual(self.path_folders(), before)
+        # Nothing answers to the name any more (Wine 8's Command Prompt says nothing of a
+        # command it cannot find, and ends with status 0).
+        _, printed = self.prefix.wine("cmd", "/c", "datachanger", "--version", cwd=elsewhere)
+        self.assertNotIn("Data Changer", printed)
+
     def test_an_upgrade_replaces_the_older_version_and_a_downgrade_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             older = older_installer(OPTIONS.msi, folder)
@@ -167,6 +216,7 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
             self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
             self.assertEqual(self.installed_versions(), [OPTIONS.version])
             self.assertEqual(len(self.shortcuts()), 1)
+            self.assertEqual(self.path_folders().count(FOLDER_ON_PATH), 1)
             self.assertNotEqual(self.msiexec("/i", msi=older), 0, self.log_tail())
             self.assertEqual(self.installed_versions(), [OPTIONS.version])
         self.assertEqual(self.msiexec("/x"), 0, self.log_tail())
@@ -200,10 +250,12 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--reader", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--linux-program", required=True)
     args, rest = parser.parse_known_args()
     OPTIONS.msi, OPTIONS.version = os.path.abspath(args.msi), args.version
     OPTIONS.reader = os.path.abspath(args.reader)
     OPTIONS.artifacts = os.path.abspath(args.artifacts)
+    OPTIONS.linux_program = os.path.abspath(args.linux_program)
     return 0 if desktop.run_tests([sys.argv[0]] + rest) else 1
 
 

@@ -59,13 +59,13 @@ class WinePrefix:
             raise RuntimeError(f"tests/wine/prefix {command} failed: " + done.stderr.decode())
         return done.stdout.decode()
 
-    def wine(self, *args, debug=None):
-        """Runs a Wine command in the prefix; returns its exit status and what it printed, which
-        comes through a file for the reason given in recipe(). `debug` is what Wine reports of
-        itself (WINEDEBUG), nothing unless told."""
+    def wine(self, *args, debug=None, cwd=None):
+        """Runs a Wine command in the prefix, in the folder `cwd` if given; returns its exit
+        status and what it printed, which comes through a file for the reason given in
+        recipe(). `debug` is what Wine reports of itself (WINEDEBUG), nothing unless told."""
         env = dict(self.env, WINEDEBUG=debug) if debug else self.env
         with tempfile.TemporaryFile() as output:
-            done = subprocess.run([WINE, *args], env=env, stdin=subprocess.DEVNULL,
+            done = subprocess.run([WINE, *args], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                                   stdout=output, stderr=subprocess.STDOUT, timeout=120)
             output.seek(0)
             return done.returncode, output.read().decode("utf-8", errors="replace")

@@ -104,7 +104,7 @@ class Release(unittest.TestCase):
                     "ProgramFilesFolder"
                 self.assertIn(("INSTALLDIR", program_files, "Data Changer"), directories)
 
-    def test_each_installer_declares_its_product_shortcut_and_association(self):
+    def test_each_installer_declares_its_product_shortcut_path_and_association(self):
         for architecture in BUILDS:
             with self.subTest(architecture):
                 msi = self.msi_path(architecture)
@@ -135,6 +135,13 @@ class Release(unittest.TestCase):
                 conditions = {row[0]: row[4] for row in msi_table(msi, "Component")}
                 self.assertEqual(conditions["VtqDefault"],
                                  'NOT VTQ_DEFAULT OR VTQ_DEFAULT = "DataChanger.vtq"')
+                # The folder on the system PATH with the console program, taken off at
+                # uninstall, by the actions that write and remove it.
+                self.assertEqual(msi_table(msi, "Environment"),
+                                 [("Path", "=-*PATH", "[~];[INSTALLDIR]", "Console")])
+                sequence = dict(row[::2] for row in msi_table(msi, "InstallExecuteSequence"))
+                self.assertEqual((sequence.get("RemoveEnvironmentStrings"),
+                                  sequence.get("WriteEnvironmentStrings")), ("3300", "5200"))
                 downgrade, = msi_table(msi, "LaunchCondition")
                 self.assertEqual(downgrade[0], "NOT WIX_DOWNGRADE_DETECTED")
                 self.assertIn("A newer version of Data Changer is already installed", downgrade[1])
