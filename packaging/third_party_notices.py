@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the third-party notices of the Windows programs linked -static: for each run-time
-library the linker took code from, read off the programs' link maps, its name, the Debian package and version it
-came from, the files linked, and its licence as that package's copyright file gives it. The text
-has CR LF line ends, for Notepad.
+library the linker took code from, read off the programs' link maps, its name, the Debian
+package and version it came from, the files linked, and its licence as that package's copyright
+file gives it. The text has CR LF line ends, for Notepad.
 
     third_party_notices.py x86 THIRD-PARTY-NOTICES.txt build-windows/app/datachanger-app.map \
         build-windows/app/datachanger-console.map
