@@ -20,7 +20,9 @@ What it installs, per machine:
   - App Paths, so that Run (Win+R) finds datachanger;
   - the entry in Apps & features (Add/Remove Programs): name, version, publisher, icon, links.
 A newer version replaces an older one (a major upgrade); an older one over a newer is refused
-with a message saying so.
+with a message saying so. Every file, folder and shortcut name carries an 8.3 short name before
+its long one where it is no valid short name itself ("DATACH~1.EXE|datachanger.exe"), as WiX
+writes them, so that an install with short names only (SHORTFILENAMES) has names to use.
 
 Every code the installer holds is derived from its version and architecture, its dates are
 SOURCE_DATE_EPOCH's (the commit's time) and its files carry that time, so two runs on the same
@@ -29,6 +31,7 @@ inputs make byte-identical files.
 import argparse
 import datetime
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -48,6 +51,8 @@ VTQ_DEFAULT_CONDITION = f'NOT VTQ_DEFAULT OR VTQ_DEFAULT = "{PROG_ID}"'
 # program's folder after what is there ([~]).
 PATH_NAME = "=-*PATH"
 PATH_VALUE = "[~];[INSTALLDIR]"
+# The characters a short name cannot hold, besides the one dot before its extension.
+NOT_IN_SHORT_NAMES = re.compile(r'[\\?|><:/*"+,;=\[\] .]')
 DOWNGRADE_MESSAGE = (f"A newer version of {NAME} is already installed. To install this one, "
                      "uninstall that one first in Apps & features.")
 
@@ -55,6 +60,36 @@ DOWNGRADE_MESSAGE = (f"A newer version of {NAME} is already installed. To instal
 def derived_code(*what):
     """A code that is the same for the same version and architecture, and new for any other."""
     return str(uuid.uuid5(UPGRADE_CODE, " ".join(what))).upper()
+
+
+def is_short_name(name):
+    """Whether a name is a valid 8.3 name: up to eight characters, a dot and up to three."""
+    base, dot, extension = name.rpartition(".") if "." in name else (name, "", "")
+    return (0 < len(base) <= 8 and len(extension) <= 3 and (extension or not dot)
+            and not NOT_IN_SHORT_NAMES.search(base) and not NOT_IN_SHORT_NAMES.search(extension))
+
+
+def short_names(names):
+    """{name: the Windows Installer's name for it} for the names of one folder: a valid short
+    name as it is, any other as "SHORT~N.EXT|long name", its first six letters that a short name
+    can hold, in capitals, with the lowest number that no other name of the folder has."""
+    taken = {name.upper() for name in names if is_short_name(name)}
+    named = {}
+    for name in names:
+        if is_short_name(name):
+            named[name] = name
+            continue
+        base, _, extension = name.rpartition(".") if "." in name else (name, "", "")
+        base = NOT_IN_SHORT_NAMES.sub("", base).upper()[:6]
+        extension = NOT_IN_SHORT_NAMES.sub("", extension).upper()[:3]
+        number = next(n for n in range(1, 10) if short(base, n, extension) not in taken)
+        taken.add(short(base, number, extension))
+        named[name] = f"{short(base, number, extension)}|{name}"
+    return named
+
+
+def short(base, number, extension):
+    return f"{base}~{number}" + (f".{extension}" if extension else "")
 
 
 def registry(key, value, name=None):
@@ -161,6 +196,18 @@ def path_queries():
     ]
 
 
+def short_name_queries(files, folder, shortcut):
+    """Short names for the installed files, their folder and the Start-menu shortcut, each the
+    only one of its folder that needs one."""
+    queries = [f"UPDATE `File` SET `FileName` = '{named}' WHERE `File` = '{name}'"
+               for name, named in short_names(files).items() if named != name]
+    queries.append(f"UPDATE `Directory` SET `DefaultDir` = '{short_names([folder])[folder]}' "
+                   "WHERE `Directory` = 'INSTALLDIR'")
+    queries.append(f"UPDATE `Shortcut` SET `Name` = '{short_names([shortcut])[shortcut]}' "
+                   "WHERE `Shortcut` = 'StartMenuShortcut'")
+    return queries
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("output")
@@ -191,10 +238,12 @@ def main():
         subprocess.run([*at_epoch, "wixl", "-a", args.architecture, "-o", built, "datachanger.wxs"],
                        cwd=staging, env=environment, check=True)
         # What wixl 0.101 cannot write: component conditions (.vtq's default is set only where
-        # no other program holds it) and the Environment table (it came in 0.104, keyed by a
-        # random id).
+        # no other program holds it), the Environment table (it came in 0.104, keyed by a random
+        # id) and short names.
         queries = [f"UPDATE `Component` SET `Condition` = '{VTQ_DEFAULT_CONDITION}' "
-                   "WHERE `Component` = 'VtqDefault'", *path_queries()]
+                   "WHERE `Component` = 'VtqDefault'", *path_queries(),
+                   *short_name_queries(["datachanger.exe", "datachanger.com", *documents],
+                                       NAME, NAME)]
         for query in queries:
             subprocess.run([*at_epoch, "msibuild", built, "-q", query], env=environment,
                            check=True)

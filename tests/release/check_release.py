@@ -16,6 +16,9 @@ import unittest
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# An 8.3 name: one to eight characters of those a short name may hold, then a dot and one to
+# three of them, or no dot.
+SHORT_NAME = re.compile(r"[A-Za-z0-9_^$~!#%&'@`(){}-]{1,8}(\.[A-Za-z0-9_^$~!#%&'@`(){}-]{1,3})?")
 CHECK_EXECUTABLE = os.path.join(HERE, "..", "windows", "check_executable.py")
 DIST = VERSION = None
 BUILDS = {}
@@ -102,7 +105,7 @@ class Release(unittest.TestCase):
                 directories = msi_table(self.msi_path(architecture), "Directory")
                 program_files = "ProgramFiles64Folder" if architecture == "x64" else \
                     "ProgramFilesFolder"
-                self.assertIn(("INSTALLDIR", program_files, "Data Changer"), directories)
+                self.assertIn(("INSTALLDIR", program_files, "DATACH~1|Data Changer"), directories)
 
     def test_each_installer_declares_its_product_shortcut_path_and_association(self):
         for architecture in BUILDS:
@@ -120,8 +123,8 @@ class Release(unittest.TestCase):
                 # The shortcut starts the program in the user's Documents, not in Program Files.
                 shortcut, = msi_table(msi, "Shortcut")
                 self.assertEqual((shortcut[1], shortcut[2], shortcut[4], shortcut[8], shortcut[11]),
-                                 ("ProgramMenuFolder", "Data Changer", "[#datachanger.exe]",
-                                  "datachanger.ico", "PersonalFolder"))
+                                 ("ProgramMenuFolder", "DATACH~1|Data Changer",
+                                  "[#datachanger.exe]", "datachanger.ico", "PersonalFolder"))
                 values = {(row[2], row[3]): row[4] for row in msi_table(msi, "Registry")}
                 classes = "Software\\Classes\\"
                 for key, name, value in [
@@ -149,6 +152,29 @@ class Release(unittest.TestCase):
                                          capture_output=True, text=True).stdout
                 self.assertIn(f"Template: {'x64' if architecture == 'x64' else 'Intel'};1033",
                               summary)
+
+    def test_each_name_an_installer_gives_has_a_short_name(self):
+        # Where the long name is no 8.3 name, "SHORT|long", as ICE03 asks; each short name once
+        # in its folder.
+        for architecture in BUILDS:
+            with self.subTest(architecture):
+                msi = self.msi_path(architecture)
+                # (folder, name): the files are all in INSTALLDIR.
+                names = [("INSTALLDIR", row[2]) for row in msi_table(msi, "File")]
+                names += [(row[1], row[2]) for row in msi_table(msi, "Directory")
+                          if row[2] not in (".", "SourceDir")]
+                names += [(row[1], row[2]) for row in msi_table(msi, "Shortcut")]
+                self.assertIn(("INSTALLDIR", "DATACH~1.EXE|datachanger.exe"), names)
+                short_names = {}
+                for folder, name in names:
+                    short, _, long_name = name.rpartition("|")
+                    if not short:
+                        self.assertRegex(long_name, SHORT_NAME.pattern + "$", "no short name")
+                        short = long_name
+                    self.assertRegex(short, SHORT_NAME.pattern + "$", name)
+                    short_names.setdefault(folder, []).append(short.upper())
+                for folder, shorts in short_names.items():
+                    self.assertEqual(len(shorts), len(set(shorts)), folder)
 
     def test_packaged_program_has_no_rpath(self):
         with tempfile.TemporaryDirectory() as folder:
