@@ -1,5 +1,5 @@
 """datachanger.com under Wine, typed in Command Prompt as a Windows user types it: the scripted
-run answers in the console with its status in %ERRORLEVEL%, writes what the reference model
+run answers in the console with its status in ERRORLEVEL, writes what the reference model
 (tests/reference/oracle.py) writes, shows every character in a console and writes UTF-8 when
 redirected; any other command line opens the window program, and the console returns at once.
 
@@ -61,9 +61,12 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
 
     def typed(self, *words):
         """Command Prompt running the words in the program's folder: (exit status, standard
-        output, standard error), both redirected to files."""
+        output, standard error), both redirected to files. Its variables are expanded as each
+        command runs (/v:on, !NAME!): %ERRORLEVEL% on the line of the command would be the
+        status before it, as Windows and Wine 10 expand it when they read the line."""
         with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
-            done = subprocess.run([wine_desktop.WINE, "cmd", "/c", *words], cwd=self.installed,
+            done = subprocess.run([wine_desktop.WINE, "cmd", "/v:on", "/c", *words],
+                                  cwd=self.installed,
                                   env=self.prefix.env, stdin=subprocess.DEVNULL, stdout=output,
                                   stderr=errors, timeout=120)
             output.seek(0)
@@ -76,7 +79,7 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
 
     def test_shares_prints_the_current_shares_and_its_status_reaches_errorlevel(self):
         status, output, errors = self.typed("datachanger", "shares", self.data_path, "&",
-                                            "echo", "status", "%ERRORLEVEL%")
+                                            "echo", "status", "!ERRORLEVEL!")
         self.assertEqual((status, errors), (0, b""))
         working_copy = oracle.compact(self.source_of_data())
         shares = oracle.shares(working_copy)
@@ -115,7 +118,7 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                  'takes.')]:
             with self.subTest(words=words):
                 status, output, errors = self.typed("datachanger", *words, "&", "echo", "status",
-                                                    "%ERRORLEVEL%")
+                                                    "!ERRORLEVEL!")
                 self.assertEqual((status, console_lines(output), console_lines(errors)),
                                  (2, ["status 2"], [f"{TITLE}: {message}"]))
                 self.assertEqual(self.files(), before)

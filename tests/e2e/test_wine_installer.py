@@ -184,9 +184,10 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         elsewhere = os.path.join(self.folder, "elsewhere")
         os.makedirs(elsewhere)
         shares = ["--share", "Lib=3500", "--share", "Bloc Qu\u00e9b\u00e9cois=900"]
+        # ERRORLEVEL as the command ends (/v:on, !NAME!), not as the line is read.
         status, printed = self.prefix.wine(
-            "cmd", "/c", "datachanger", "rescale", wine_desktop.windows_path(data), *shares,
-            "&", "echo", "status", "%ERRORLEVEL%", cwd=elsewhere)
+            "cmd", "/v:on", "/c", "datachanger", "rescale", wine_desktop.windows_path(data),
+            *shares, "&", "echo", "status", "!ERRORLEVEL!", cwd=elsewhere)
         linux = subprocess.run([OPTIONS.linux_program, "rescale", linux_data, *shares],
                                capture_output=True, check=True, timeout=60)
         self.assertEqual((status, printed.replace("\r\n", "\n")),
