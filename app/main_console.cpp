@@ -19,7 +19,9 @@
 #include "console_stream.h"
 #include "data_folder.h"
 #include "executable_path.h"
+#include "processing/text/translation.h"
 #include "scripted_run.h"
+#include "user_language.h"
 
 namespace {
 
@@ -34,8 +36,11 @@ int startWindowProgram(std::ostream& errors, const std::string& title) {
     PROCESS_INFORMATION started{};
     if (::CreateProcessW(window.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                          nullptr, &startup, &started) == 0) {
-        errors << title << ": Windows could not start " << quotedPath(window) << " (error "
-               << ::GetLastError() << ").\n";
+        errors << title << ": "
+               << processing::filled(
+                      processing::translated("Windows could not start {1} (error {2})."),
+                      {quotedPath(window), std::to_string(::GetLastError())})
+               << '\n';
         return kPassFailed;
     }
     ::CloseHandle(started.hThread);
@@ -46,6 +51,7 @@ int startWindowProgram(std::ostream& errors, const std::string& title) {
 }  // namespace
 
 int wmain() {
+    processing::setLanguage(languageOfWindowsLanguage(::GetUserDefaultUILanguage()));
     ConsoleStream standardOutput(STD_OUTPUT_HANDLE);
     ConsoleStream standardError(STD_ERROR_HANDLE);
     std::ostream output(&standardOutput);

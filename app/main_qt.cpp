@@ -2,6 +2,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "message_boxes.h"
 #include "qt_form1.h"
 #include "scripted_run.h"
+#include "user_language.h"
 
 namespace {
 
@@ -43,6 +47,20 @@ QIcon programIcon() {
         icon.addFile(file.filePath());
     }
     return icon;
+}
+
+// Qt's own texts (a field's context menu, the standard buttons of a box) in the program's
+// language, from Qt's translations (Debian's qt6-translations-l10n); English where they are
+// missing.
+void translateQtTexts() {
+    if (processing::currentLanguage() != processing::Language::French) {
+        return;
+    }
+    static QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTexts);
+    }
 }
 
 // Whether Qt has a place to show windows: a platform named on the command line or in the
@@ -77,6 +95,7 @@ int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> 
     std::cerr << title << ": " << message << '\n';
     if (canShowWindows(words)) {
         const QApplication application(argc, argv);
+        translateQtTexts();
         QtMessageBoxes boxes;
         boxes.error(nullptr, QString::fromStdString(title), QString::fromStdString(message));
     }
@@ -86,6 +105,7 @@ int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    processing::setLanguage(languageOfEnvironment());
     // The words as the system handed them over: bytes, whatever their encoding. What they ask
     // for is answered, or refused, before Qt looks for a display.
     const std::vector<std::filesystem::path> words(argv + 1, argv + argc);
@@ -116,6 +136,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);  // takes Qt's own options out of argv
+    translateQtTexts();
     // The window's class (WM_CLASS) and, on Wayland, its application id: what the desktop entry
     // names, whatever the file the program was started as.
     QApplication::setApplicationName(QStringLiteral("datachanger"));

@@ -18,6 +18,7 @@
 #include "executable_path.h"
 #include "message_box.h"
 #include "scripted_run.h"
+#include "user_language.h"
 #include "win32_form1.h"
 
 namespace {
@@ -39,6 +40,7 @@ void showAnswer(const std::string& title, const std::string& text) {
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
+    processing::setLanguage(languageOfWindowsLanguage(::GetUserDefaultUILanguage()));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
 

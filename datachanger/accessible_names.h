@@ -4,30 +4,41 @@
 #include <string_view>
 
 #include "form_design.h"
-#include "processing/roster.h"
-#include "processing/text/text_encoding.h"
+#include "party_names.h"
+#include "processing/text/translation.h"
 #include "share_column.h"
 
 // What assistive technology (a screen reader) calls the window's controls, the same on every
-// front end. The buttons go by their captions. All text is UTF-8.
+// front end, in the program's language. The buttons go by their captions. All text is UTF-8.
 namespace accessible_names {
 
-inline constexpr std::string_view kLog = "Log";
-inline constexpr std::string_view kGauge = "Progress";  // a progress bar from 0 to 100
-inline constexpr std::string_view kShareDescription = "votes per 10,000";
+inline std::string_view logName() {
+    return processing::translated("Log");
+}
+// A progress bar from 0 to 100.
+inline std::string_view gaugeName() {
+    return processing::translated("Progress");
+}
+inline std::string_view shareDescription() {
+    return processing::translated("votes per 10,000");
+}
 
-inline std::string columnName(ShareColumn column) {
-    return column == ShareColumn::Current ? ", current share" : ", wanted share";
+// A field of the column, named by the caption of its row: "Liberal, current share".
+inline std::string columnField(ShareColumn column, std::string_view row) {
+    return processing::filled(column == ShareColumn::Current
+                                  ? processing::translated("{1}, current share")
+                                  : processing::translated("{1}, wanted share"),
+                              {row});
 }
 
 // "Liberal, current share", "Bloc Québécois, wanted share".
 inline std::string shareField(ShareColumn column, int party) {
-    return processing::windows1252ToUtf8(processing::kRoster[party].key) + columnName(column);
+    return columnField(column, partyCaption(party));
 }
 
 // "Total, current share", "Total, wanted share".
 inline std::string total(ShareColumn column) {
-    return std::string(form_design::kTotalsCaption) + columnName(column);
+    return columnField(column, form_design::totalsCaption());
 }
 
 }  // namespace accessible_names

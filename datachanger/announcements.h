@@ -29,11 +29,14 @@ inline constexpr Announcement kSharesCalculated{"datachanger.pass", true, false}
 inline constexpr Announcement kTotalChanged{"datachanger.total", false, true};
 
 inline std::string sharesCalculated(std::string_view total) {
-    return "Shares calculated. Total " + std::string(total) + ".";
+    return processing::filled(processing::translated("Shares calculated. Total {1}."), {total});
 }
 
+// "Total, wanted share 9500".
 inline std::string totalChanged(ShareColumn column, std::string_view total) {
-    return accessible_names::total(column) + " " + std::string(total);
+    // TRANSLATORS: a total's accessible name, then its value: "Total, wanted share 9500".
+    return processing::filled(processing::translated("{1} {2}"),
+                              {accessible_names::total(column), total});
 }
 
 }  // namespace announcements

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data_folder.h"
+#include "processing/text/translation.h"
 
 namespace fs = std::filesystem;
 
@@ -93,9 +94,10 @@ std::vector<fs::path> pathsOf(std::span<const fs::path> words,
         }
         if (isOption(options[i])) {
             const std::u8string text = options[i].u8string();
-            throw StartupError("Data Changer has no option \"" +
-                               std::string(text.begin(), text.end()) +
-                               "\"; datachanger --help lists what it takes.");
+            throw StartupError(processing::filled(
+                processing::translated(
+                    "Data Changer has no option \"{1}\"; datachanger --help lists what it takes."),
+                {std::string(text.begin(), text.end())}));
         }
         paths.push_back(options[i++]);
     }
@@ -114,55 +116,70 @@ std::string helpText() {
     constexpr std::string_view kBackup = "backup/";
     constexpr std::string_view kHelpNames = "-h, --help";
 #endif
-    // One line an option: its names, then what it does, in a column of its own (a line with no
-    // names goes on with what the one before does).
+    // One option a line: its names, then what it does, in a column of its own; each further
+    // line of what it does goes on in that column.
     static constexpr std::size_t kColumn = 18;
     const auto option = [](std::string_view names, std::string_view does) {
-        std::string line = "  ";
-        line += names;
-        line.append(kColumn - std::min(names.size(), kColumn), ' ');
-        line += does;
-        return line + '\n';
+        std::string lines = "  ";
+        lines += names;
+        lines.append(kColumn - std::min(names.size(), kColumn), ' ');
+        for (std::size_t end = does.find('\n'); end != std::string_view::npos;
+             end = does.find('\n')) {
+            lines += does.substr(0, end);
+            lines += '\n';
+            lines.append(2 + kColumn, ' ');
+            does.remove_prefix(end + 1);
+        }
+        lines += does;
+        return lines + '\n';
     };
-    return "Usage: datachanger [PATH]\n"
-           "       datachanger shares [PATH]\n"
-           "       datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]\n"
-           "       datachanger rescale [PATH] --scenarios FILE\n"
-           "Rescales the party vote counts of an electoral-district data file.\n"
-           "\n"
-           "PATH is the data to work on: a data folder (the folder that holds " +
-           std::string(kBackup) +
-           "),\n"
-           "its backup folder, or a .vtq data file in either. The program works in that folder;\n"
-           "without PATH, in the folder it is started in.\n"
-           "\n"
-           "Without a command the window opens. The commands do its job with no window:\n" +
-           option("shares", "Load and Calculate: writes new.txt, and prints each party's") +
-           option("", "field name (Lib, Con, NDP ... Ind) and current share in votes") +
-           option("", "per 10,000, a tab between, then Tot and the total") +
-           option("rescale", "Load, Calculate and Convert/Save: writes new.txt and") +
-           option("", "ridings_data.vtq as the window does, and prints each party's") +
-           option("", "field name and ratio") +
-           "A folder named shares or rescale is given as ./shares, or after --.\n"
-           "\n"
-           "Options of rescale:\n" +
-           option("--share PARTY=N", "the wanted share N of a party, named by its field name") +
-           option("", "or its caption (Lib or Liberal), in any case; a party not") +
-           option("", "named keeps its current share") +
-           option("--output FILE", "writes the rescaled data to FILE (from the folder the") +
-           option("", "command is started in) instead of ridings_data.vtq") +
-           option("--scenarios FILE", "a series: loads and calculates once, then writes a file") +
-           option("", "for each row of the CSV file FILE, whose header names an") +
-           option("", "output column and the parties it gives shares for (an") +
-           option("", "empty cell keeps the current share); each ratio line") +
-           option("", "starts with the row's output and a tab") +
-           "\n"
-           "Options:\n" +
-           option(kHelpNames, "show this help and end") +
-           option("-v, --version", "show the version and end") +
-           "\n"
-           "Exit status: 0 done; 1 a pass failed (its message on standard error); 2 the\n"
-           "command line asks for what cannot be done, and nothing was written.\n";
+    using processing::translated;
+    return processing::filled(
+               translated(
+                   "Usage: datachanger [PATH]\n"
+                   "       datachanger shares [PATH]\n"
+                   "       datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]\n"
+                   "       datachanger rescale [PATH] --scenarios FILE\n"
+                   "Rescales the party vote counts of an electoral-district data file.\n"
+                   "\n"
+                   "PATH is the data to work on: a data folder (the folder that holds {1}),\n"
+                   "its backup folder, or a .vtq data file in either. The program works in that "
+                   "folder;\n"
+                   "without PATH, in the folder it is started in.\n"
+                   "\n"
+                   "Without a command the window opens. The commands do its job with no window:\n"),
+               {kBackup}) +
+           option("shares",
+                  translated("Load and Calculate: writes new.txt, and prints each party's\n"
+                             "field name (Lib, Con, NDP ... Ind) and current share in votes\n"
+                             "per 10,000, a tab between, then Tot and the total")) +
+           option("rescale",
+                  translated("Load, Calculate and Convert/Save: writes new.txt and\n"
+                             "ridings_data.vtq as the window does, and prints each party's\n"
+                             "field name and ratio")) +
+           std::string(
+               translated("A folder named shares or rescale is given as ./shares, or after --.\n"
+                          "\n"
+                          "Options of rescale:\n")) +
+           option(translated("--share PARTY=N"),
+                  translated("the wanted share N of a party, named by its field name\n"
+                             "or its caption (Lib or Liberal), in any case; a party not\n"
+                             "named keeps its current share")) +
+           option(translated("--output FILE"),
+                  translated("writes the rescaled data to FILE (from the folder the\n"
+                             "command is started in) instead of ridings_data.vtq")) +
+           option(translated("--scenarios FILE"),
+                  translated("a series: loads and calculates once, then writes a file\n"
+                             "for each row of the CSV file FILE, whose header names an\n"
+                             "output column and the parties it gives shares for (an\n"
+                             "empty cell keeps the current share); each ratio line\n"
+                             "starts with the row's output and a tab")) +
+           "\n" + std::string(translated("Options:\n")) +
+           option(kHelpNames, translated("show this help and end")) +
+           option("-v, --version", translated("show the version and end")) + "\n" +
+           std::string(translated(
+               "Exit status: 0 done; 1 a pass failed (its message on standard error); 2 the\n"
+               "command line asks for what cannot be done, and nothing was written.\n"));
 }
 
 std::string versionText() {

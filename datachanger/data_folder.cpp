@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "processing/text/translation.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,8 +37,16 @@ std::string reason(const std::error_code& error) {
     return error.default_error_condition().message();
 }
 
-[[noreturn]] void cannotOpen(const fs::path& path, const std::string& why) {
-    throw StartupError("Data Changer cannot open " + quotedPath(path) + ": " + why + ".");
+// The refusal of a path, whose message is `sentence` with the path in quotes for {1} and the
+// system's reason, if given, for {2}.
+[[noreturn]] void cannotOpen(const fs::path& path, std::string_view sentence,
+                             const std::string& why = {}) {
+    throw StartupError(processing::filled(sentence, {quotedPath(path), why}));
+}
+
+// For a reason the system gives.
+[[noreturn]] void cannotOpen(const fs::path& path, const std::error_code& error) {
+    cannotOpen(path, processing::translated("Data Changer cannot open {1}: {2}."), reason(error));
 }
 
 }  // namespace
@@ -51,22 +61,25 @@ std::optional<fs::path> dataFolderOf(std::span<const fs::path> arguments) {
         return std::nullopt;
     }
     if (arguments.size() > 1) {
-        throw StartupError("Data Changer opens one data folder or .vtq file; it was given " +
-                           std::to_string(arguments.size()) + ".");
+        throw StartupError(processing::filled(
+            processing::translated("Data Changer opens one data folder or .vtq file; it was "
+                                   "given {1}."),
+            {std::to_string(arguments.size())}));
     }
     const fs::path& given = arguments.front();
     std::error_code error;
     const fs::path real = given.empty() ? fs::path() : fs::canonical(given, error);
     if (given.empty() || error == std::errc::no_such_file_or_directory ||
         error == std::errc::not_a_directory) {
-        cannotOpen(given, "there is no such file or folder");
+        cannotOpen(given, processing::translated(
+                              "Data Changer cannot open {1}: there is no such file or folder."));
     }
     if (error) {
-        cannotOpen(given, reason(error));
+        cannotOpen(given, error);
     }
     const fs::file_status status = fs::status(real, error);
     if (error) {
-        cannotOpen(given, reason(error));
+        cannotOpen(given, error);
     }
     if (fs::is_directory(status)) {
         if (isBackupFolder(real) && !fs::is_directory(real / "backup", error)) {
@@ -75,7 +88,8 @@ std::optional<fs::path> dataFolderOf(std::span<const fs::path> arguments) {
         return real;
     }
     if (!fs::is_regular_file(status) || !isDataFile(real)) {
-        cannotOpen(given, "it is neither a data folder nor a .vtq data file");
+        cannotOpen(given, processing::translated("Data Changer cannot open {1}: it is neither a "
+                                                 "data folder nor a .vtq data file."));
     }
     const fs::path folder = real.parent_path();
     return isBackupFolder(folder) ? folder.parent_path() : folder;
@@ -89,6 +103,6 @@ void enterDataFolder(std::span<const fs::path> arguments) {
     std::error_code error;
     fs::current_path(*folder, error);
     if (error) {
-        cannotOpen(*folder, reason(error));
+        cannotOpen(*folder, error);
     }
 }

@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "processing/roster.h"
+#include "processing/text/translation.h"
 #include "share_column.h"
 
 // The fixed design of the window, in pixels at 96 dots per inch, left and top relative to the
-// parent control. Every front end builds its controls from these tables.
+// parent control. Every front end builds its controls from these tables. Texts are in English:
+// the functions at the end give them in the program's language.
 namespace form_design {
 
 struct Rect {
@@ -28,14 +30,15 @@ inline constexpr int kLabelHeight = 13;  // a line of the font
 
 struct ButtonDesign {
     std::string_view name;
-    std::string_view caption;  // with "&" before the access key (Alt+letter), which is underlined
+    std::string_view caption;  // with "&" before the access key (Alt+letter), which is underlined;
+                               // each language's keys differ from one another
     Rect place;                // in Panel2
 };
 // In the order of their tab stops.
 inline constexpr std::array<ButtonDesign, 3> kButtons{{
-    {"Button3", "&Calculate", {160, 0, 75, 25}},
-    {"Button2", "Convert/&Save", {80, 0, 75, 25}},
-    {"Button1", "&Load", {0, 0, 75, 25}},
+    {"Button3", processing::toTranslate("&Calculate"), {160, 0, 75, 25}},
+    {"Button2", processing::toTranslate("Convert/&Save"), {80, 0, 75, 25}},
+    {"Button1", processing::toTranslate("&Load"), {0, 0, 75, 25}},
 }};
 inline constexpr Rect kGauge{0, 32, 265, 17};  // in Panel2
 
@@ -63,7 +66,7 @@ inline constexpr std::array<PartyRow, processing::kPartyCount> kPartyRows{{
     {"Label13", "Ind", "NInd"},
 }};
 inline constexpr std::string_view kHeadingName = "Label16";
-inline constexpr std::string_view kHeading = "Votes per 10,000";
+inline constexpr std::string_view kHeading = processing::toTranslate("Votes per 10,000");
 inline constexpr int kCurrentColumnLeft = 136;
 inline constexpr int kWantedColumnLeft = 184;
 inline constexpr int kFieldWidth = 41;
@@ -72,7 +75,7 @@ inline constexpr int kRowHeight = 24;
 inline constexpr int kFirstFieldTop = 16;
 inline constexpr int kTotalsTop = 360;  // set apart from the last party row
 inline constexpr std::string_view kTotalsLabelName = "Label15";
-inline constexpr std::string_view kTotalsCaption = "Total";
+inline constexpr std::string_view kTotalsCaption = processing::toTranslate("Total");
 inline constexpr std::string_view kCurrentTotalName = "Tot";
 inline constexpr std::string_view kWantedTotalName = "NTot";
 inline constexpr std::string_view kFieldStartText = "0";
@@ -84,6 +87,17 @@ inline constexpr std::string_view fieldName(ShareColumn column, int party) {
 
 inline constexpr std::string_view totalName(ShareColumn column) {
     return column == ShareColumn::Current ? kCurrentTotalName : kWantedTotalName;
+}
+
+// The texts as the window shows them, in the program's language.
+inline std::string_view buttonCaption(const ButtonDesign& button) {
+    return processing::translated(button.caption);
+}
+inline std::string_view heading() {
+    return processing::translated(kHeading);
+}
+inline std::string_view totalsCaption() {
+    return processing::translated(kTotalsCaption);
 }
 
 }  // namespace form_design

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "processing/text/text_encoding.h"
+#include "party_names.h"
 
 namespace form_layout {
 
@@ -34,9 +34,9 @@ class Scale {
 std::array<std::string, kPartyCount + 1> rowCaptions() {
     std::array<std::string, kPartyCount + 1> captions;
     for (int party = 0; party < kPartyCount; ++party) {
-        captions[party] = processing::windows1252ToUtf8(processing::kRoster[party].key);
+        captions[party] = partyCaption(party);
     }
-    captions[kPartyCount] = kTotalsCaption;
+    captions[kPartyCount] = totalsCaption();
     return captions;
 }
 
@@ -44,8 +44,8 @@ void layOutButtons(const FontMeasures& font, const Scale& scaled, Layout& layout
     int width = scaled(kButtons[0].place.width);
     int height = scaled(kButtons[0].place.height);
     for (const ButtonDesign& button : kButtons) {
-        width =
-            std::max(width, font.textWidth(shownCaption(button.caption)) + font.buttonFrameWidth);
+        width = std::max(
+            width, font.textWidth(shownCaption(buttonCaption(button))) + font.buttonFrameWidth);
         height = std::max(height, font.lineHeight + font.buttonFrameHeight);
     }
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
@@ -87,7 +87,7 @@ void layOutShareColumns(const FontMeasures& font, const Scale& scaled, Layout& l
     const int newLeft = currentLeft + fieldWidth +
                         scaled.space(kCurrentColumnLeft + kFieldWidth, kWantedColumnLeft);
     const int rightMargin = scaled.space(kWantedColumnLeft + kFieldWidth, kPanel1Width);
-    const int headingWidth = font.textWidth(kHeading);
+    const int headingWidth = font.textWidth(heading());
     layout.heading = {currentLeft, 0, headingWidth, font.lineHeight};
     layout.panel1Width = std::max({scaled(kPanel1Width), newLeft + fieldWidth + rightMargin,
                                    currentLeft + headingWidth + rightMargin});

@@ -1,14 +1,37 @@
 #include "party_names.h"
 
+#include <array>
 #include <string>
 
 #include "data_folder.h"
 #include "form_design.h"
 #include "processing/errors.h"
 #include "processing/text/integer_text.h"
-#include "processing/text/text_encoding.h"
+#include "processing/text/translation.h"
 
 namespace {
+
+using processing::filled;
+using processing::toTranslate;
+using processing::translated;
+
+// The parties' captions in English, in roster order: the data file's keys as text. Each
+// language has its own, as short as these (a caption stands beside the share fields).
+constexpr std::array<std::string_view, processing::kPartyCount> kCaptions{
+    toTranslate("party", "Liberal"),
+    toTranslate("party", "Conservative"),
+    toTranslate("party", "New Democratic"),
+    toTranslate("party", "Bloc Québécois"),
+    toTranslate("party", "Green"),
+    toTranslate("party", "Marijuana"),
+    toTranslate("party", "Christian Heritage"),
+    toTranslate("party", "Marxist-Leninist"),
+    toTranslate("party", "Canadian Action"),
+    toTranslate("party", "Progressive Canadian"),
+    toTranslate("party", "Communist"),
+    toTranslate("party", "Libertarian"),
+    toTranslate("party", "Independent"),
+};
 
 // The name with its capital letters made small: A to Z, and À to Þ (but ×) of Latin-1, whose
 // small letters are 32 code points further on (in UTF-8, the same lead byte and a second byte
@@ -32,26 +55,26 @@ std::string folded(std::string_view name) {
 // "Lib, Con, ... and Ind".
 std::string fieldNames() {
     std::string names;
-    for (int party = 0; party < processing::kPartyCount; ++party) {
-        if (party > 0) {
-            names += party + 1 < processing::kPartyCount ? ", " : " and ";
-        }
-        names += partyFieldName(party);
+    for (int party = 0; party + 1 < processing::kPartyCount; ++party) {
+        names += (party > 0 ? ", " : "") + std::string(partyFieldName(party));
     }
-    return names;
+    // TRANSLATORS: the last of a list after the others: "Lib, Con, ... and Ind".
+    return filled(translated("{1} and {2}"), {names, partyFieldName(processing::kPartyCount - 1)});
 }
 
 }  // namespace
 
 std::string partyCaption(int party) {
-    return processing::windows1252ToUtf8(processing::kRoster[party].key);
+    return std::string(translated("party", kCaptions[party]));
 }
 
 std::int32_t wantedShare(const std::string& text, const std::string& where) {
     try {
         return processing::shareValue(text);
     } catch (const processing::EConvertError& error) {
-        throw StartupError(where + ": " + processing::errorReportText(error.what()));
+        // TRANSLATORS: what could not be taken, then why: "--share Lib=x: 'x' is not ...".
+        throw StartupError(
+            filled(translated("{1}: {2}"), {where, processing::errorReportText(error.what())}));
     }
 }
 
@@ -62,25 +85,28 @@ std::string_view partyFieldName(int party) {
 int partyNamed(std::string_view name) {
     const std::string wanted = folded(name);
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        if (wanted == folded(partyFieldName(party)) || wanted == folded(partyCaption(party))) {
+        if (wanted == folded(partyFieldName(party)) || wanted == folded(kCaptions[party]) ||
+            wanted == folded(partyCaption(party))) {
             return party;
         }
     }
-    const std::string quoted = "\"" + std::string(name) + "\"";
     for (int party = 0; party < processing::kPartyCount; ++party) {
         if (wanted == folded(form_design::kPartyRows[party].wantedShareField)) {
-            throw StartupError(
-                quoted + " is the field of " + partyCaption(party) +
-                "'s wanted share; name the party: " + std::string(partyFieldName(party)) + " or " +
-                partyCaption(party) + ".");
+            throw StartupError(filled(
+                translated("\"{1}\" is the field of {2}'s wanted share; name the party: {3} or "
+                           "{2}."),
+                {name, partyCaption(party), partyFieldName(party)}));
         }
     }
     if (wanted == folded(form_design::kCurrentTotalName) ||
         wanted == folded(form_design::kWantedTotalName) ||
-        wanted == folded(form_design::kTotalsCaption)) {
-        throw StartupError(quoted + " is a column's total, which follows from the parties' " +
-                           "shares; name a party: " + fieldNames() + ".");
+        wanted == folded(form_design::kTotalsCaption) ||
+        wanted == folded(form_design::totalsCaption())) {
+        throw StartupError(filled(translated("\"{1}\" is a column's total, which follows from "
+                                             "the parties' shares; name a party: {2}."),
+                                  {name, fieldNames()}));
     }
-    throw StartupError("Data Changer knows no party " + quoted + "; the parties are " +
-                       fieldNames() + ", or their names as the window shows them.");
+    throw StartupError(filled(translated("Data Changer knows no party \"{1}\"; the parties are "
+                                         "{2}, or their names as the window shows them."),
+                              {name, fieldNames()}));
 }

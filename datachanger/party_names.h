@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-// The names by which the scripted run takes a party (UTF-8): its field name ("Lib", "NDP") or
-// its caption ("Liberal", "Bloc Québécois"), whole, in any case, accented capitals too (É and é
-// alike).
+// The parties' captions, and the names by which the scripted run takes a party (UTF-8): its
+// field name ("Lib", "NDP") or its caption ("Liberal", "Bloc Québécois"; in French also the
+// French one, "Libéral"), whole, in any case, accented capitals too (É and é alike).
 
 // The roster position of the party so named. Throws StartupError (data_folder.h) for any other
 // name, saying what the parties are; a wanted share's field ("NLib") or a total ("Tot") is
@@ -16,7 +16,7 @@ int partyNamed(std::string_view name);
 // The name the scripted run prints for a party: its field name.
 std::string_view partyFieldName(int party);
 
-// The party's caption, as the window shows it (UTF-8).
+// The party's caption, as the window shows it in the program's language (UTF-8).
 std::string partyCaption(int party);
 
 // The value of a wanted share given as text, taken as the window's field takes it. Throws

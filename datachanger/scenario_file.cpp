@@ -7,8 +7,12 @@
 
 #include "data_folder.h"
 #include "party_names.h"
+#include "processing/text/translation.h"
 
 namespace {
+
+using processing::filled;
+using processing::translated;
 
 using Record = std::vector<std::string>;
 
@@ -74,8 +78,9 @@ std::vector<Record> recordsOf(std::string_view text, char separator) {
     return records;
 }
 
+// A cell of the scenarios, for a message: 'row 3, column "Lib"'.
 std::string where(int row, const std::string& column) {
-    return "row " + std::to_string(row) + ", column \"" + column + "\"";
+    return filled(translated("row {1}, column \"{2}\""), {std::to_string(row), column});
 }
 
 // "output", in any case.
@@ -95,9 +100,9 @@ std::vector<Scenario> scenariosOf(std::string text) {
     }
     const std::vector<Record> records = recordsOf(text, separatorOf(text));
     if (records.empty()) {
-        throw StartupError(
-            "The scenarios have no header: its first row names an output column "
-            "and the parties.");
+        throw StartupError(std::string(
+            translated("The scenarios have no header: its first row names an output column and the "
+                       "parties.")));
     }
     const Record& header = records.front();
     std::optional<std::size_t> outputColumn;
@@ -108,7 +113,8 @@ std::vector<Scenario> scenariosOf(std::string text) {
         if (isOutputColumn(name)) {
             if (outputColumn) {
                 throw StartupError(
-                    "The scenarios' header has an output column twice: " + where(1, name) + ".");
+                    filled(translated("The scenarios' header has an output column twice: {1}."),
+                           {where(1, name)}));
             }
             outputColumn = column;
             continue;
@@ -117,19 +123,21 @@ std::vector<Scenario> scenariosOf(std::string text) {
         try {
             party = partyNamed(name);
         } catch (const StartupError& unknown) {
-            throw StartupError("The scenarios' header, " + where(1, name) + ": " + unknown.what());
+            throw StartupError(filled(translated("The scenarios' header, {1}: {2}"),
+                                      {where(1, name), unknown.what()}));
         }
         if (columnOf[party]) {
-            throw StartupError("The scenarios' header names a party twice: columns \"" +
-                               header[*columnOf[party]] + "\" and \"" + name + "\".");
+            throw StartupError(filled(translated("The scenarios' header names a party twice: "
+                                                 "columns \"{1}\" and \"{2}\"."),
+                                      {header[*columnOf[party]], name}));
         }
         columnOf[party] = column;
         partyOf[column] = party;
     }
     if (!outputColumn) {
-        throw StartupError(
-            "The scenarios' header has no output column: name one \"output\", "
-            "for the file each row writes.");
+        throw StartupError(std::string(
+            translated("The scenarios' header has no output column: name one \"output\", for "
+                       "the file each row writes.")));
     }
 
     std::vector<Scenario> scenarios;
@@ -137,23 +145,27 @@ std::vector<Scenario> scenariosOf(std::string text) {
         const Record& record = records[index];
         const int row = static_cast<int>(index) + 1;
         if (record.size() != header.size()) {
-            throw StartupError("Row " + std::to_string(row) + " of the scenarios has " +
-                               std::to_string(record.size()) + " cells where the header has " +
-                               std::to_string(header.size()) + ".");
+            throw StartupError(
+                filled(translated("Row {1} of the scenarios has {2} cells where the header has "
+                                  "{3}."),
+                       {std::to_string(row), std::to_string(record.size()),
+                        std::to_string(header.size())}));
         }
         Scenario scenario;
         scenario.row = row;
         scenario.output = record[*outputColumn];
         if (scenario.output.empty()) {
-            throw StartupError("The scenarios' " + where(row, header[*outputColumn]) +
-                               " is empty: each row names the file it writes.");
+            throw StartupError(filled(
+                translated("The scenarios' {1} is empty: each row names the file it writes."),
+                {where(row, header[*outputColumn])}));
         }
         for (std::size_t column = 0; column < record.size(); ++column) {
             if (!partyOf[column] || record[column].empty()) {
                 continue;
             }
             scenario.wanted[*partyOf[column]] =
-                wantedShare(record[column], "The scenarios' " + where(row, header[column]));
+                wantedShare(record[column],
+                            filled(translated("The scenarios' {1}"), {where(row, header[column])}));
         }
         scenarios.push_back(std::move(scenario));
     }
@@ -161,21 +173,23 @@ std::vector<Scenario> scenariosOf(std::string text) {
 }
 
 std::string scenarioFileText(const std::filesystem::path& file) {
-    const auto cannotRead = [&](const std::string& why) {
-        return StartupError("Data Changer cannot read the scenarios " + quotedPath(file) + ": " +
-                            why + ".");
+    const auto cannotRead = [&](std::string_view sentence) {
+        return StartupError(filled(sentence, {quotedPath(file)}));
     };
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-        throw cannotRead("there is no such file");
+        throw cannotRead(
+            translated("Data Changer cannot read the scenarios {1}: there is no such file."));
     }
     if (!std::filesystem::is_regular_file(file, error)) {
-        throw cannotRead("it is not a file");
+        throw cannotRead(
+            translated("Data Changer cannot read the scenarios {1}: it is not a file."));
     }
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad() || !in.is_open()) {
-        throw cannotRead("it cannot be opened or read");
+        throw cannotRead(
+            translated("Data Changer cannot read the scenarios {1}: it cannot be opened or read."));
     }
     return text;
 }

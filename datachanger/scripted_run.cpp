@@ -14,13 +14,16 @@
 #include "processing/numbers/ratio.h"
 #include "processing/passes.h"
 #include "processing/text/integer_text.h"
+#include "processing/text/translation.h"
 #include "scenario_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using processing::filled;
 using processing::kPartyCount;
+using processing::translated;
 
 // A word as UTF-8, for comparing and for messages (a Linux word's bytes as they are).
 std::string utf8(const fs::path& word) {
@@ -43,7 +46,8 @@ fs::path optionValue(std::span<const fs::path> words, std::size_t& i, std::strin
         value = words[++i];
     }
     if (value.empty()) {
-        throw StartupError(std::string(name) + " needs a value; datachanger --help says which.");
+        throw StartupError(
+            filled(translated("{1} needs a value; datachanger --help says which."), {name}));
     }
     return value;
 }
@@ -53,23 +57,28 @@ void takeShare(const std::string& given, ScriptedRun& run,
                std::array<std::string, kPartyCount>& namedAs) {
     const std::size_t equals = given.find('=');
     if (equals == std::string::npos) {
-        throw StartupError("--share takes PARTY=N, as in --share Lib=3500; it was given \"" +
-                           given + "\".");
+        throw StartupError(filled(
+            translated("--share takes PARTY=N, as in --share Lib=3500; it was given \"{1}\"."),
+            {given}));
     }
     const std::string name = given.substr(0, equals);
     const int party = partyNamed(name);
     if (!namedAs[party].empty()) {
-        throw StartupError(partyCaption(party) + " is given two wanted shares, as \"" +
-                           namedAs[party] + "\" and \"" + name + "\".");
+        throw StartupError(
+            filled(translated(R"({1} is given two wanted shares, as "{2}" and "{3}".)"),
+                   {partyCaption(party), namedAs[party], name}));
     }
     run.wanted[party] =
-        wantedShare(given.substr(equals + 1), "Data Changer cannot take --share " + given);
+        wantedShare(given.substr(equals + 1),
+                    filled(translated("Data Changer cannot take --share {1}"), {given}));
     namedAs[party] = name;
 }
 
 [[noreturn]] void refuseOption(const std::string& command, const std::string& option) {
-    throw StartupError("datachanger " + command + " has no option \"" + option +
-                       "\"; datachanger --help lists what it takes.");
+    throw StartupError(filled(
+        translated(
+            "datachanger {1} has no option \"{2}\"; datachanger --help lists what it takes."),
+        {command, option}));
 }
 
 // Whether two paths name one file, or would once it is made.
@@ -81,20 +90,28 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 // The file the rescaled data goes to, as `given`, once it is known to be no file the run reads
 // and to lie in a folder that exists.
 void checkOutput(const fs::path& given, const fs::path& file, const fs::path& folder) {
-    const std::string cannot =
-        "Data Changer cannot write the rescaled data to " + quotedPath(given);
+    const auto cannot = [&given](std::string_view sentence, const std::string& more = {}) {
+        return StartupError(filled(sentence, {quotedPath(given), more}));
+    };
     if (sameFile(file, processing::workingCopyFile(folder))) {
-        throw StartupError(cannot + ": it is new.txt, the working copy it is rescaled from.");
+        throw cannot(
+            translated("Data Changer cannot write the rescaled data to {1}: it is "
+                       "new.txt, the working copy it is rescaled from."));
     }
     if (sameFile(file, processing::sourceDataFile(folder))) {
-        throw StartupError(cannot + ": it is the source data file, which is never written.");
+        throw cannot(
+            translated("Data Changer cannot write the rescaled data to {1}: it is the "
+                       "source data file, which is never written."));
     }
     std::error_code error;
     if (!fs::is_directory(file.parent_path(), error)) {
-        throw StartupError(cannot + ": there is no folder " + quotedPath(file.parent_path()) + ".");
+        throw cannot(translated("Data Changer cannot write the rescaled data to {1}: there is no "
+                                "folder {2}."),
+                     quotedPath(file.parent_path()));
     }
     if (fs::is_directory(file, error)) {
-        throw StartupError(cannot + ": it is a folder.");
+        throw cannot(
+            translated("Data Changer cannot write the rescaled data to {1}: it is a folder."));
     }
 }
 
@@ -105,8 +122,11 @@ struct Job {
     std::optional<fs::path> target;  // ridings_data.vtq unless given
     std::array<std::optional<std::int32_t>, kPartyCount> wanted;
 
-    // What a message about this file starts with: "Row 3 of the scenarios (out.vtq): ".
-    std::string about() const { return row.empty() ? "" : row + " (" + label + "): "; }
+    // A message about this file: "Row 3 of the scenarios (out.vtq): MESSAGE".
+    std::string about(const std::string& message) const {
+        // TRANSLATORS: a row of the scenarios, its output, then a message about it.
+        return row.empty() ? message : filled(translated("{1} ({2}): {3}"), {row, label, message});
+    }
 };
 
 // The files the run writes, each checked before any is.
@@ -122,22 +142,26 @@ std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
     const fs::path file = fs::absolute(*run.scenarios);
     std::vector<Job> jobs;
     for (const Scenario& scenario : scenariosOf(scenarioFileText(*run.scenarios))) {
-        const std::string row = "Row " + std::to_string(scenario.row) + " of the scenarios";
+        const std::string row =
+            filled(translated("Row {1} of the scenarios"), {std::to_string(scenario.row)});
         const fs::path given(std::u8string(scenario.output.begin(), scenario.output.end()));
         Job job{row, scenario.output, file.parent_path() / given, scenario.wanted};
         try {
             checkOutput(given, *job.target, folder);
         } catch (const StartupError& refusal) {
-            throw StartupError(row + ": " + refusal.what());
+            // TRANSLATORS: a row of the scenarios, then why it cannot be written.
+            throw StartupError(filled(translated("{1}: {2}"), {row, refusal.what()}));
         }
         if (sameFile(*job.target, file)) {
-            throw StartupError(row + ": its output " + quotedPath(given) +
-                               " is the scenario file itself.");
+            throw StartupError(
+                filled(translated("{1}: its output {2} is the scenario file itself."),
+                       {row, quotedPath(given)}));
         }
         for (const Job& earlier : jobs) {
             if (sameFile(*job.target, *earlier.target)) {
-                throw StartupError(row + ": its output " + quotedPath(given) + " is also " +
-                                   earlier.row + "'s: each row writes a file of its own.");
+                throw StartupError(filled(translated("{1}: its output {2} is also {3}'s: each row "
+                                                     "writes a file of its own."),
+                                          {row, quotedPath(given), earlier.row}));
             }
         }
         jobs.push_back(std::move(job));
@@ -173,12 +197,14 @@ std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
             takeShare(utf8(optionValue(words, i, "--share")), run, namedAs);
         } else if (rescale && (word == "--output" || word.starts_with("--output="))) {
             if (run.output) {
-                throw StartupError("--output is given twice; rescale writes one file.");
+                throw StartupError(
+                    std::string(translated("--output is given twice; rescale writes one file.")));
             }
             run.output = optionValue(words, i, "--output");
         } else if (rescale && (word == "--scenarios" || word.starts_with("--scenarios="))) {
             if (run.scenarios) {
-                throw StartupError("--scenarios is given twice; rescale reads one series.");
+                throw StartupError(std::string(
+                    translated("--scenarios is given twice; rescale reads one series.")));
             }
             run.scenarios = optionValue(words, i, "--scenarios");
         } else {
@@ -189,8 +215,8 @@ std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
                               return share.has_value();
                           }))) {
         throw StartupError(
-            "--scenarios gives every row's shares and output; it does not go "
-            "with --share or --output.");
+            std::string(translated("--scenarios gives every row's shares and output; "
+                                   "it does not go with --share or --output.")));
     }
     return run;
 }
@@ -211,7 +237,8 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         say(refusal.what());
         return kRefused;
     } catch (const fs::filesystem_error& error) {  // a current folder that has gone, say
-        say("Data Changer cannot find its folder: " + error.code().message() + ".");
+        say(filled(translated("Data Changer cannot find its folder: {1}."),
+                   {error.code().message()}));
         return kRefused;
     }
 
@@ -242,10 +269,11 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
                 // As Convert/Save does: a party without a share to scale from takes the new
                 // share as its factor.
                 if (shares[party] < 1 && wanted[party] != shares[party]) {
-                    say(job.about() + "warning: " + partyCaption(party) +
-                        " has a current share of " + processing::decimalText(shares[party]) +
-                        ", below 1: its counts are multiplied by " +
-                        processing::decimalText(wanted[party]) + ", as Convert/Save does.");
+                    say(job.about(filled(
+                        translated("warning: {1} has a current share of {2}, below 1: its counts "
+                                   "are multiplied by {3}, as Convert/Save does."),
+                        {partyCaption(party), processing::decimalText(shares[party]),
+                         processing::decimalText(wanted[party])})));
                 }
             }
             processing::rescaleCounts(window, folder, processing::givenShares(shares, wanted), ".",
@@ -261,8 +289,8 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         }
         return kDone;
     } catch (const std::exception& failure) {
-        say((current != nullptr ? current->about() : "") +
-            processing::errorReportText(failure.what()));
+        const std::string message = processing::errorReportText(failure.what());
+        say(current != nullptr ? current->about(message) : message);
         return kPassFailed;
     }
 }

@@ -9,6 +9,7 @@
 #include "processing/text/line_reader.h"
 #include "processing/text/line_writer.h"
 #include "processing/text/plain_lines.h"
+#include "processing/text/translation.h"
 
 namespace processing {
 
@@ -58,11 +59,11 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
     window.clearLog();
     LineReader source(sourceDataFile(folder));
     source.onEachBlock([&window] { window.stayResponsive(); });
-    window.appendLog("Reading ridings_data.vtq...");
+    window.appendLog(translated("Reading ridings_data.vtq..."));
     const std::uint64_t lineCount = source.skipAndCountLines();
-    window.appendLog("Done.");
+    window.appendLog(translated("log", "Done."));
 
-    window.appendLog("Compressing data and copying to new.txt...");
+    window.appendLog(translated("Compressing data and copying to new.txt..."));
     source.rewind();
     window.showGauge();
     LineWriter workingCopy(workingCopyFile(folder));
@@ -91,8 +92,8 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
     source.close();
     workingCopy.commit();
     window.hideGauge();
-    window.appendLog("Done.");
-    window.showMessage("File Loaded");
+    window.appendLog(translated("log", "Done."));
+    window.showMessage(translated("File Loaded"));
 }
 
 }  // namespace processing

@@ -1,27 +1,28 @@
 #include "processing/errors.h"
 
 #include "processing/text/integer_text.h"
+#include "processing/text/translation.h"
 
 namespace processing {
 
 std::string ioErrorMessage(int code) {
     switch (code) {
         case io_code::kFileNotFound:
-            return "File not found";
+            return std::string(translated("File not found"));
         case io_code::kInvalidFilename:
-            return "Invalid filename";
+            return std::string(translated("Invalid filename"));
         case io_code::kTooManyOpenFiles:
-            return "Too many open files";
+            return std::string(translated("Too many open files"));
         case io_code::kAccessDenied:
-            return "File access denied";
+            return std::string(translated("File access denied"));
         case 100:
-            return "Read beyond end of file";
+            return std::string(translated("Read beyond end of file"));
         case 101:
-            return "Disk full";
+            return std::string(translated("Disk full"));
         case 106:
-            return "Invalid numeric input";
+            return std::string(translated("Invalid numeric input"));
         default:
-            return "I/O error " + decimalText(code);
+            return filled(translated("I/O error {1}"), {decimalText(code)});
     }
 }
 
@@ -48,7 +49,16 @@ std::string shownText(std::string_view utf8Text) {
 }  // namespace
 
 EConvertError::EConvertError(std::string_view utf8Text)
-    : std::runtime_error("'" + shownText(utf8Text) + "' is not a valid integer value") {}
+    : std::runtime_error(
+          filled(translated("'{1}' is not a valid integer value"), {shownText(utf8Text)})) {}
+
+EInvalidOp::EInvalidOp()
+    : std::runtime_error(std::string(translated("Invalid floating point operation"))) {}
+
+EZeroDivide::EZeroDivide()
+    : std::runtime_error(std::string(translated("Floating point division by zero"))) {}
+
+EOverflow::EOverflow() : std::runtime_error(std::string(translated("Floating point overflow"))) {}
 
 std::string errorReportText(std::string_view message) {
     std::string text(message);

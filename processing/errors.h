@@ -20,7 +20,8 @@ inline constexpr int kSharingViolation = 32;
 inline constexpr int kDiskFull = 112;
 }  // namespace io_code
 
-// The text shown for an I/O error code: "File not found", ..., or "I/O error <code>".
+// The text shown for an I/O error code: "File not found", ..., or "I/O error <code>", in the
+// program's language, as every message of these errors is.
 std::string ioErrorMessage(int code);
 
 // A failed open, read, write, rename or close.
@@ -50,17 +51,17 @@ class EDataError : public std::runtime_error {
 
 class EInvalidOp : public std::runtime_error {
   public:
-    EInvalidOp() : std::runtime_error("Invalid floating point operation") {}
+    EInvalidOp();
 };
 
 class EZeroDivide : public std::runtime_error {
   public:
-    EZeroDivide() : std::runtime_error("Floating point division by zero") {}
+    EZeroDivide();
 };
 
 class EOverflow : public std::runtime_error {
   public:
-    EOverflow() : std::runtime_error("Floating point overflow") {}
+    EOverflow();
 };
 
 // The text of the error box: the message, with a full stop appended when its last byte (taken

@@ -16,6 +16,7 @@
 #include "processing/text/line_kinds.h"
 #include "processing/text/line_reader.h"
 #include "processing/text/line_writer.h"
+#include "processing/text/translation.h"
 
 namespace processing {
 
@@ -35,10 +36,12 @@ DecimalText rescaledCountText(std::int32_t count, double ratio, std::uint64_t li
     const std::int64_t rescaled = rescaleCount(count, ratio);
     if (rescaled < std::numeric_limits<std::int32_t>::min() ||
         rescaled > std::numeric_limits<std::int32_t>::max()) {
-        throw EDataError("The count " + decimalText(count) + " on line " +
-                         decimalText(static_cast<std::int64_t>(lineNumber)) +
-                         " of new.txt rescales to " + decimalText(rescaled) +
-                         ", outside the range of a vote count; nothing was written");
+        throw EDataError(
+            filled(translated("The count {1} on line {2} of new.txt rescales to {3}, "
+                              "outside the range of a vote count; nothing was "
+                              "written"),
+                   {decimalText(count), decimalText(static_cast<std::int64_t>(lineNumber)),
+                    decimalText(rescaled)}));
     }
     return DecimalText(rescaled);
 }
@@ -116,16 +119,17 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
                    const std::function<ShareColumns()>& readShares,
                    std::string_view decimalSeparator,
                    const std::optional<std::filesystem::path>& target) {
-    window.appendLog("Calculating ratios...");
+    window.appendLog(translated("Calculating ratios..."));
     const ShareColumns shares = readShares();
     const PartyRatios ratios = partyRatios(shares.current, shares.wanted);
     for (int party = 0; party < kPartyCount; ++party) {
-        window.appendLog("Ratio " + decimalText(party) + ": " +
-                         generalFloatText(ratios[party], decimalSeparator));
+        window.appendLog(
+            filled(translated("Ratio {1}: {2}"),
+                   {decimalText(party), generalFloatText(ratios[party], decimalSeparator)}));
     }
-    window.appendLog("Done.");
+    window.appendLog(translated("log", "Done."));
 
-    window.appendLog("Creating new ridings_data.vtq...");
+    window.appendLog(translated("Creating new ridings_data.vtq..."));
     LineReader workingCopy(workingCopyFile(folder));
     workingCopy.onEachBlock([&window] { window.stayResponsive(); });
     LineWriter output(target.value_or(newDataFile(folder)));
@@ -154,8 +158,8 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
     copier.finish();
     workingCopy.close();
     output.commit();
-    window.appendLog("Done.");
-    window.showMessage("Done.");
+    window.appendLog(translated("log", "Done."));
+    window.showMessage(translated("box", "Done."));
 }
 
 }  // namespace processing

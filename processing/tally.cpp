@@ -15,6 +15,7 @@
 #include "processing/text/integer_text.h"
 #include "processing/text/line_kinds.h"
 #include "processing/text/line_reader.h"
+#include "processing/text/translation.h"
 
 namespace processing {
 
@@ -126,11 +127,11 @@ PartyShares tallyShares(WindowOperations& window, const std::filesystem::path& f
     const std::filesystem::path file = workingCopyFile(folder);
     LineReader workingCopy(file);
     workingCopy.onEachBlock([&window] { window.stayResponsive(); });  // the window's own half
-    window.appendLog("Calculating party totals...");
+    window.appendLog(translated("Calculating party totals..."));
     const PartySums sums = sumWorkingCopy(workingCopy, file);
-    window.appendLog("Done.");
+    window.appendLog(translated("log", "Done."));
 
-    window.appendLog("Calculating votes per 10,000...");
+    window.appendLog(translated("Calculating votes per 10,000..."));
     std::int64_t grandTotal = 0;
     for (const std::int64_t sum : sums) {
         if (__builtin_add_overflow(grandTotal, sum, &grandTotal)) {
@@ -147,7 +148,7 @@ PartyShares tallyShares(WindowOperations& window, const std::filesystem::path& f
             roundedQuotient(static_cast<std::uint64_t>(sums[party]), 10000,
                             static_cast<std::uint64_t>(grandTotal)));
     }
-    window.appendLog("Done.");
+    window.appendLog(translated("log", "Done."));
     return shares;
 }
 

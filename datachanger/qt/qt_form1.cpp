@@ -32,7 +32,7 @@ void place(QWidget* control, const form_design::Rect& rect) {
 
 QPushButton* addButton(QWidget* panel, const form_design::ButtonDesign& design,
                        const form_design::Rect& rect) {
-    auto* button = new QPushButton(fromUtf8(design.caption), panel);
+    auto* button = new QPushButton(fromUtf8(form_design::buttonCaption(design)), panel);
     button->setObjectName(latin1(design.name));
     place(button, rect);
     return button;
@@ -62,7 +62,7 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(fromUtf8(accessible_names::kLog));
+    Memo1->setAccessibleName(fromUtf8(accessible_names::logName()));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setTabChangesFocus(true);  // Tab goes on to the share fields, as in a dialog
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -79,7 +79,7 @@ QtForm1::QtForm1(MessageBoxes& boxes, std::filesystem::path folder)
     Button1 = addButton(Panel2, kButtons[2], design.buttons[2]);
     Gauge1 = new Gauge(Panel2);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setAccessibleName(fromUtf8(accessible_names::kGauge));
+    Gauge1->setAccessibleName(fromUtf8(accessible_names::gaugeName()));
     place(Gauge1, design.gauge);
     Gauge1->hide();
     announcer_ = new Announcer(this);

@@ -5,7 +5,7 @@
 
 #include "accessible_names.h"
 #include "form_design.h"
-#include "processing/text/text_encoding.h"
+#include "party_names.h"
 #include "qt_text.h"
 #include "share_field.h"
 
@@ -23,7 +23,7 @@ QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect pla
     auto* field = new ShareField(fromUtf8(form_design::kFieldStartText), panel);
     field->setObjectName(fromUtf8(name));
     field->setAccessibleName(fromUtf8(accessibleName));
-    field->setAccessibleDescription(fromUtf8(accessible_names::kShareDescription));
+    field->setAccessibleDescription(fromUtf8(accessible_names::shareDescription()));
     field->setGeometry(place.left, place.top, place.width, place.height);
     field->setMaxLength(std::numeric_limits<int>::max());  // a field takes text of any length
     return field;
@@ -33,12 +33,10 @@ QLineEdit* addField(QWidget* panel, std::string_view name, form_design::Rect pla
 
 ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
     using namespace form_design;
-    addLabel(panel, kHeadingName, fromUtf8(kHeading), layout.heading);
+    addLabel(panel, kHeadingName, fromUtf8(heading()), layout.heading);
     for (int party = 0; party < processing::kPartyCount; ++party) {
         const PartyRow& row = kPartyRows[party];
-        addLabel(panel, row.label,
-                 fromUtf8(processing::windows1252ToUtf8(processing::kRoster[party].key)),
-                 layout.captions[party]);
+        addLabel(panel, row.label, fromUtf8(partyCaption(party)), layout.captions[party]);
         oldFields_[party] =
             addField(panel, row.currentShareField, layout.field(ShareColumn::Current, party),
                      accessible_names::shareField(ShareColumn::Current, party));
@@ -46,7 +44,7 @@ ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
             addField(panel, row.wantedShareField, layout.field(ShareColumn::Wanted, party),
                      accessible_names::shareField(ShareColumn::Wanted, party));
     }
-    addLabel(panel, kTotalsLabelName, fromUtf8(kTotalsCaption),
+    addLabel(panel, kTotalsLabelName, fromUtf8(totalsCaption()),
              layout.captions[processing::kPartyCount]);
     oldTotal_ = addField(panel, kCurrentTotalName, layout.total(ShareColumn::Current),
                          accessible_names::total(ShareColumn::Current));

@@ -7,6 +7,7 @@
 #include "executable_path.h"
 #include "message_box.h"
 #include "processing/errors.h"
+#include "processing/text/translation.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string messageOf(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
-        return "Unknown error";
+        return std::string(processing::translated("Unknown error"));
     }
 }
 
@@ -25,8 +26,9 @@ std::string messageOf(const std::exception_ptr& failure) {
 
 void throwCreationFailure(std::string_view what, DWORD error) {
     // A display that refuses windows often leaves GetLastError at 0.
-    throw std::runtime_error("Windows could not create " + std::string(what) + " (error " +
-                             std::to_string(error) + ").");
+    throw std::runtime_error(
+        processing::filled(processing::translated("Windows could not create {1} (error {2})."),
+                           {what, std::to_string(error)}));
 }
 
 void NativeWindow::create(const wchar_t* className, const WNDCLASSEXW& style, DWORD extendedStyle,

@@ -1,6 +1,7 @@
 #include "panel.h"
 
 #include "control_ids.h"
+#include "processing/text/translation.h"
 
 Panel::Panel(HWND parent, int id) {
     WNDCLASSEXW style{};
@@ -9,7 +10,7 @@ Panel::Panel(HWND parent, int id) {
     // Tab and the arrow keys move into and through the panel's controls.
     create(L"DataChangerPanel", style, WS_EX_CONTROLPARENT, L"",
            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, parent, id,
-           "the control " + control_id::name(id));
+           processing::filled(processing::translated("the control {1}"), {control_id::name(id)}));
 }
 
 LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,7 +15,8 @@
 #include "gauge_painter.h"
 #include "gdi_handles.h"
 #include "message_box.h"
-#include "processing/text/text_encoding.h"
+#include "party_names.h"
+#include "processing/text/translation.h"
 #include "regional_settings.h"
 #include "wide_text.h"
 #include "window_font.h"
@@ -64,7 +65,7 @@ Win32Form1::Win32Form1(UiaNotificationCalls calls)
     create(L"TForm1", style, kWindowExtendedStyle, toWide(form_design::kCaption).c_str(),
            kWindowStyle,
            RECT{design.left, design.top, design.left + design.width, design.top + design.height},
-           nullptr, 0, "the window");
+           nullptr, 0, processing::translated("the window"));
     form_.FormCreate();
     announcer_.emplace(handle(), calls);
     form_.setDecimalSymbol(userDecimalSymbol());
@@ -117,7 +118,9 @@ HWND Win32Form1::addControl(HWND parent, const wchar_t* kind, const std::wstring
         extendedStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     if (control == nullptr) {
-        throwCreationFailure("the control " + control_id::name(id), ::GetLastError());
+        throwCreationFailure(
+            processing::filled(processing::translated("the control {1}"), {control_id::name(id)}),
+            ::GetLastError());
     }
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return control;
@@ -141,20 +144,20 @@ void Win32Form1::createControls() {
         annotateForAssistiveTechnology(control, std::move(annotation));
         return control;
     };
-    const std::wstring shareDescription = toWide(accessible_names::kShareDescription);
+    const std::wstring shareDescription = toWide(accessible_names::shareDescription());
 
     memo1_ = edit(
         handle(), "",
         ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL,
-        control_id::kMemo1, {toWide(accessible_names::kLog), L"", ROLE_SYSTEM_TEXT});
+        control_id::kMemo1, {toWide(accessible_names::logName()), L"", ROLE_SYSTEM_TEXT});
 
     panel1_.emplace(handle(), control_id::kPanel1);
     const HWND panel1 = panel1_->handle();
-    label(panel1, kHeadingLabel, kHeading);
+    label(panel1, kHeadingLabel, heading());
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        label(panel1, party + 1, processing::windows1252ToUtf8(processing::kRoster[party].key));
+        label(panel1, party + 1, partyCaption(party));
     }
-    label(panel1, kTotalsLabel, kTotalsCaption);
+    label(panel1, kTotalsLabel, totalsCaption());
     for (const ShareColumn column : {ShareColumn::Current, ShareColumn::Wanted}) {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             edit(panel1, kFieldStartText, ES_AUTOHSCROLL, control_id::shareField(column, party),
@@ -168,12 +171,12 @@ void Win32Form1::createControls() {
     panel2_.emplace(handle(), control_id::kPanel2);
     const HWND panel2 = panel2_->handle();
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        addControl(panel2, L"BUTTON", toWide(kButtons[i].caption), WS_TABSTOP | BS_PUSHBUTTON, 0,
-                   kButtonIds[i]);
+        addControl(panel2, L"BUTTON", toWide(buttonCaption(kButtons[i])),
+                   WS_TABSTOP | BS_PUSHBUTTON, 0, kButtonIds[i]);
     }
     gauge1_ = addControl(panel2, L"STATIC", L"0%", SS_OWNERDRAW, 0, control_id::kGauge1);
     annotateForAssistiveTechnology(
-        gauge1_, {toWide(accessible_names::kGauge), L"", ROLE_SYSTEM_PROGRESSBAR});
+        gauge1_, {toWide(accessible_names::gaugeName()), L"", ROLE_SYSTEM_PROGRESSBAR});
     ::ShowWindow(gauge1_, SW_HIDE);
     built_ = true;
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "processing/text/translation.h"
+
+// The language the program speaks to its user: French where the user's language is French (fr,
+// fr_CA, fr_FR ...), English otherwise. One rule for the window and the command line, whatever
+// the toolkit.
+
+// On Linux, as gettext chooses: LANGUAGE, a list of languages separated by colons, unless the
+// locale is C or POSIX; the first of them the program has wins (English or French), and none
+// gives English. Without LANGUAGE, the locale: the first of LC_ALL, LC_MESSAGES and LANG that is
+// set. Each value is the variable's, empty where it is not set.
+processing::Language languageOfLocale(std::string_view language, std::string_view lcAll,
+                                      std::string_view lcMessages, std::string_view lang);
+
+// The same read from the program's environment.
+processing::Language languageOfEnvironment();
+
+// On Windows, the user's display language, as GetUserDefaultUILanguage gives it (a LANGID).
+processing::Language languageOfWindowsLanguage(unsigned short languageId);

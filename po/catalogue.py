@@ -1,0 +1,68 @@
+"""Reading a gettext catalogue (.po), for the build's table and its check: each entry's context,
+English text, translation and flags, as the file holds them."""
+import ast
+import dataclasses
+import re
+
+PLACEHOLDER = re.compile(r"\{[1-9][0-9]?\}")
+
+
+@dataclasses.dataclass
+class Entry:
+    context: str
+    english: str
+    translation: str
+    flags: set
+    line: int
+
+
+def entries(path):
+    """The entries of a .po file, its header and obsolete entries (#~) left out."""
+    found, current, field, flags, start = [], {}, None, set(), 0
+
+    def finish():
+        nonlocal current, flags
+        if "msgid" in current and current["msgid"]:
+            found.append(Entry(current.get("msgctxt", ""), current["msgid"],
+                               current.get("msgstr", ""), flags, start))
+        current, flags = {}, set()
+
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if line.startswith("#,"):
+                if current:
+                    finish()
+                flags |= {flag.strip() for flag in line[2:].split(",")}
+            elif line.startswith("#") or not line.strip():
+                if current and not line.startswith("#"):
+                    finish()
+            elif line.startswith('"'):
+                current[field] += ast.literal_eval(line)
+            else:
+                keyword, _, text = line.partition(" ")
+                if keyword in ("msgctxt", "msgid") and "msgstr" in current:
+                    finish()
+                if not current:
+                    start = number
+                field = keyword
+                current[field] = ast.literal_eval(text)
+    finish()
+    return found
+
+
+def problems(catalogue):
+    """What keeps a catalogue from the program: an entry not translated or marked fuzzy, or a
+    translation whose placeholders ({1}, {2} ...) are not its English text's. (msgfmt --check,
+    which the catalogue's test runs, checks the line ends.)"""
+    found = []
+    for entry in catalogue:
+        where = f"line {entry.line}: {entry.english!r}"
+        if not entry.translation:
+            found.append(f"{where} has no translation")
+        elif "fuzzy" in entry.flags:
+            found.append(f"{where} is marked fuzzy")
+        elif sorted(PLACEHOLDER.findall(entry.english)) != \
+                sorted(PLACEHOLDER.findall(entry.translation)):
+            found.append(f"{where}: the translation's placeholders differ")
+    return found

@@ -1,0 +1,193 @@
+// The language the program speaks: which one the user's settings choose, and a whole run of the
+// window in French, whose files are the bytes an English run writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "accessible_names.h"
+#include "form_design.h"
+#include "form_layout.h"
+#include "party_names.h"
+#include "processing/roster.h"
+#include "processing/text/text_encoding.h"
+#include "processing/text/translation.h"
+#include "recording_controls.h"
+#include "scratch_files.h"
+#include "tform1.h"
+#include "user_language.h"
+
+namespace {
+
+using processing::Language;
+
+// French for the test's length; English again after it.
+class InFrench {
+  public:
+    InFrench() { processing::setLanguage(Language::French); }
+    ~InFrench() { processing::setLanguage(Language::English); }
+    InFrench(const InFrench&) = delete;
+    InFrench& operator=(const InFrench&) = delete;
+};
+
+TEST(UserLanguage, LinuxFollowsGettextsOrder) {
+    const struct {
+        const char *language, *lcAll, *lcMessages, *lang;
+        Language expected;
+    } cases[] = {
+        {"", "", "", "", Language::English},
+        {"", "", "", "fr_CA.UTF-8", Language::French},
+        {"", "", "", "fr", Language::French},
+        {"", "", "", "fr_FR@euro", Language::French},
+        {"", "", "", "en_CA.UTF-8", Language::English},
+        {"", "", "", "de_DE.UTF-8", Language::English},
+        {"", "", "fr_FR.UTF-8", "en_CA.UTF-8", Language::French},
+        {"", "en_CA.UTF-8", "fr_FR.UTF-8", "fr_FR.UTF-8", Language::English},
+        {"", "fr_BE.UTF-8", "", "en_CA.UTF-8", Language::French},
+        // LANGUAGE comes first: the first language the program has wins.
+        {"de:fr", "", "", "de_DE.UTF-8", Language::French},
+        {"fr_CA:en", "", "", "en_CA.UTF-8", Language::French},
+        {"en:fr", "", "", "fr_CA.UTF-8", Language::English},
+        {"de:es", "", "", "fr_CA.UTF-8", Language::English},
+        // ... but not in the C locale, whose messages are the program's own.
+        {"fr", "C", "", "", Language::English},
+        {"fr", "C.UTF-8", "", "fr_CA.UTF-8", Language::English},
+        {"fr", "POSIX", "", "", Language::English},
+        {"fr", "", "", "", Language::English},
+        {"", "C.UTF-8", "", "fr_CA.UTF-8", Language::English},
+        // "fr" names the language; "fry" (Frisian) and "frr" do not.
+        {"", "", "", "fry_NL.UTF-8", Language::English},
+        {"frr:fr", "", "", "de_DE.UTF-8", Language::French},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(languageOfLocale(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
+            << "LANGUAGE=" << c.language << " LC_ALL=" << c.lcAll << " LC_MESSAGES=" << c.lcMessages
+            << " LANG=" << c.lang;
+    }
+}
+
+TEST(UserLanguage, WindowsFollowsTheDisplayLanguage) {
+    EXPECT_EQ(languageOfWindowsLanguage(0x0C0C), Language::French);   // fr-CA
+    EXPECT_EQ(languageOfWindowsLanguage(0x040C), Language::French);   // fr-FR
+    EXPECT_EQ(languageOfWindowsLanguage(0x100C), Language::French);   // fr-CH
+    EXPECT_EQ(languageOfWindowsLanguage(0x1009), Language::English);  // en-CA
+    EXPECT_EQ(languageOfWindowsLanguage(0x0407), Language::English);  // de-DE
+    EXPECT_EQ(languageOfWindowsLanguage(0x0C00 | 0x0C), Language::French);
+    EXPECT_EQ(languageOfWindowsLanguage(0x008C), Language::English);  // Alsatian, not French
+}
+
+// The English captions are the data file's keys as text, so that today's window is unchanged.
+TEST(PartyCaptions, AreTheKeysInEnglishAndTheirOwnInFrench) {
+    for (int party = 0; party < processing::kPartyCount; ++party) {
+        EXPECT_EQ(partyCaption(party),
+                  processing::windows1252ToUtf8(processing::kRoster[party].key));
+    }
+    const InFrench french;
+    EXPECT_EQ(partyCaption(0), "Lib\u00e9ral");
+    EXPECT_EQ(partyCaption(2), "N\u00e9o-d\u00e9mocrate");
+    EXPECT_EQ(partyCaption(3), "Bloc Qu\u00e9b\u00e9cois");
+    EXPECT_EQ(partyCaption(12), "Ind\u00e9pendant");
+    EXPECT_EQ(accessible_names::shareField(ShareColumn::Wanted, 0),
+              "Lib\u00e9ral, part souhait\u00e9e");
+    EXPECT_EQ(accessible_names::total(ShareColumn::Current), "Total, part actuelle");
+    // The scripted run takes a party by its French caption too, and by its English one.
+    EXPECT_EQ(partyNamed("lib\u00e9ral"), 0);
+    EXPECT_EQ(partyNamed("Liberal"), 0);
+    EXPECT_EQ(partyNamed("N\u00c9O-D\u00c9MOCRATE"), 2);
+}
+
+// The buttons' access keys differ from one another in each language.
+TEST(ButtonCaptions, HaveAccessKeysOfTheirOwnInEachLanguage) {
+    for (const Language language : {Language::English, Language::French}) {
+        processing::setLanguage(language);
+        std::vector<char> keys;
+        for (const form_design::ButtonDesign& button : form_design::kButtons) {
+            const std::string_view caption = form_design::buttonCaption(button);
+            const std::size_t ampersand = caption.find('&');
+            ASSERT_NE(ampersand, std::string_view::npos) << caption;
+            keys.push_back(static_cast<char>(std::tolower(caption[ampersand + 1])));
+        }
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+    }
+    processing::setLanguage(Language::English);
+    const InFrench french;
+    EXPECT_EQ(form_layout::shownCaption(form_design::buttonCaption(form_design::kButtons[1])),
+              "Enregistrer");
+}
+
+// Load, Calculate, Convert/Save and a failure, in French: the log, the boxes and what a screen
+// reader is told; the files are the English run's bytes.
+TEST(FrenchForm, SpeaksFrenchAndWritesTheBytesAnEnglishRunWrites) {
+    const std::string source =
+        "Liberal\r\n600\r\n// a comment\r\nBloc Qu\xE9"
+        "b\xE9"
+        "cois\r\n400\r\n";
+    std::vector<std::string> written;
+    for (const Language language : {Language::English, Language::French}) {
+        processing::setLanguage(language);
+        test_support::ScratchFolder folder;
+        test_support::writeFile(folder / "backup" / "ridings_data.vtq", source);
+        RecordingControls controls;
+        TForm1 form(controls, "Datachanger", folder.path());
+        controls.attach(form);
+        form.FormCreate();
+        const bool french = language == Language::French;
+        controls.expectBox(BoxKind::Information, "Datachanger",
+                           french ? "Fichier charg\u00e9" : "File Loaded");
+        form.Button1Click();
+        form.Button3Click();
+        controls.type(ShareColumn::Wanted, 0, "3000");
+        controls.expectBox(BoxKind::Information, "Datachanger", french ? "Termin\u00e9." : "Done.");
+        form.Button2Click();
+        for (const char* name : {"new.txt", "ridings_data.vtq"}) {
+            written.push_back(test_support::readFile(folder / name));
+        }
+        if (french) {
+            EXPECT_EQ(controls.log, (std::vector<std::string>{
+                                        "Lecture de ridings_data.vtq...",
+                                        "Termin\u00e9.",
+                                        "Compression des donn\u00e9es et copie dans new.txt...",
+                                        "Termin\u00e9.",
+                                        "Calcul des totaux des partis...",
+                                        "Termin\u00e9.",
+                                        "Calcul des votes par 10\u00a0000...",
+                                        "Termin\u00e9.",
+                                        "Calcul des ratios...",
+                                        "Ratio 0\u00a0: 0.5",
+                                        "Ratio 1\u00a0: 1",
+                                        "Ratio 2\u00a0: 1",
+                                        "Ratio 3\u00a0: 1",
+                                        "Ratio 4\u00a0: 1",
+                                        "Ratio 5\u00a0: 1",
+                                        "Ratio 6\u00a0: 1",
+                                        "Ratio 7\u00a0: 1",
+                                        "Ratio 8\u00a0: 1",
+                                        "Ratio 9\u00a0: 1",
+                                        "Ratio 10\u00a0: 1",
+                                        "Ratio 11\u00a0: 1",
+                                        "Ratio 12\u00a0: 1",
+                                        "Termin\u00e9.",
+                                        "Cr\u00e9ation du nouveau ridings_data.vtq...",
+                                        "Termin\u00e9."}));
+            ASSERT_FALSE(controls.spoken.empty());
+            EXPECT_EQ(controls.spoken.front(),
+                      "datachanger.pass: Parts calcul\u00e9es. Total 10000.");
+            controls.expectBox(BoxKind::Error, "Datachanger", "Fichier introuvable.");
+            std::filesystem::remove(folder / "new.txt");
+            form.Button3Click();
+        }
+        for (const std::string& problem : controls.problems()) {
+            ADD_FAILURE() << problem;
+        }
+    }
+    processing::setLanguage(Language::English);
+    ASSERT_EQ(written.size(), 4U);
+    EXPECT_EQ(written[2], written[0]);
+    EXPECT_EQ(written[3], written[1]);
+}
+
+}  // namespace
