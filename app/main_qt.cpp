@@ -2,9 +2,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +19,7 @@
 #include "data_folder.h"
 #include "message_boxes.h"
 #include "qt_form1.h"
+#include "qt_translations.h"
 #include "scripted_run.h"
 #include "user_language.h"
 
@@ -47,20 +45,6 @@ QIcon programIcon() {
         icon.addFile(file.filePath());
     }
     return icon;
-}
-
-// Qt's own texts (a field's context menu, the standard buttons of a box) in the program's
-// language, from Qt's translations (Debian's qt6-translations-l10n); English where they are
-// missing.
-void translateQtTexts() {
-    if (processing::currentLanguage() != processing::Language::French) {
-        return;
-    }
-    static QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&qtTexts);
-    }
 }
 
 // Whether Qt has a place to show windows: a platform named on the command line or in the

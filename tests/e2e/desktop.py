@@ -39,13 +39,30 @@ def total_field(new_column):
     return "NTot" if new_column else "Tot"
 
 
-def accessible_names():
-    """What a screen reader calls each control a test works, by the control's design name."""
-    names = {"Button1": "Load", "Button2": "Convert/Save", "Button3": "Calculate",
-             "Memo1": "Log", "Tot": "Total, current share", "NTot": "Total, wanted share"}
-    for party, caption in enumerate(PARTIES):
-        names[share_field(party, False)] = caption + ", current share"
-        names[share_field(party, True)] = caption + ", wanted share"
+# The words a screen reader hears from the window in each language the program speaks.
+ENGLISH = {"Button1": "Load", "Button2": "Convert/Save", "Button3": "Calculate", "Memo1": "Log",
+           "Gauge1": "Progress", "total": "Total", "current": "{}, current share",
+           "wanted": "{}, wanted share", "description": "votes per 10,000", "parties": PARTIES}
+FRENCH = {"Button1": "Charger", "Button2": "Enregistrer", "Button3": "Calculer",
+          "Memo1": "Journal", "Gauge1": "Progression", "total": "Total",
+          "current": "{}, part actuelle", "wanted": "{}, part souhait\u00e9e",
+          "description": "votes par 10\u00a0000",
+          "parties": ["Lib\u00e9ral", "Conservateur", "N\u00e9o-d\u00e9mocrate",
+                      "Bloc Qu\u00e9b\u00e9cois", "Vert", "Marijuana", "H\u00e9ritage chr\u00e9tien",
+                      "Marxiste-l\u00e9niniste", "Action canadienne", "Progressiste canadien",
+                      "Communiste", "Libertarien", "Ind\u00e9pendant"]}
+
+
+def accessible_names(words=None):
+    """What a screen reader calls each control a test works, by the control's design name, in
+    the language of `words` (ENGLISH unless told)."""
+    words = words or ENGLISH
+    names = {name: words[name] for name in ("Button1", "Button2", "Button3", "Memo1")}
+    names["Tot"] = words["current"].format(words["total"])
+    names["NTot"] = words["wanted"].format(words["total"])
+    for party, caption in enumerate(words["parties"]):
+        names[share_field(party, False)] = words["current"].format(caption)
+        names[share_field(party, True)] = words["wanted"].format(caption)
     return names
 
 
@@ -142,11 +159,17 @@ class XServer:
 class Program:
     """The program, started in `folder` on `x_server`, driven through xdotool and xclip."""
 
-    def __init__(self, executable, folder, x_server, arguments=(), shows_window=True):
+    def __init__(self, executable, folder, x_server, arguments=(), shows_window=True,
+                 env=None, words=None):
+        """`env` changes the program's environment (None unsets a variable); `words` are the
+        screen reader's words of its language (ENGLISH unless told)."""
         self.x = x_server
+        self.words = words or ENGLISH
         self.name = os.path.basename(executable)  # its application's name on the bus
         self.errors = tempfile.TemporaryFile()  # a pipe could fill up and stall the program
-        self.process = subprocess.Popen([executable, *arguments], cwd=folder, env=x_server.env,
+        environment = dict(x_server.env, **(env or {}))
+        environment = {name: value for name, value in environment.items() if value is not None}
+        self.process = subprocess.Popen([executable, *arguments], cwd=folder, env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         if shows_window:
             self.wait_until_shown()
@@ -186,7 +209,7 @@ class Program:
 
     def find_controls(self, timeout=30.0):
         """The middle of every control a test works, on the screen, by its design name."""
-        names = accessible_names()
+        names = accessible_names(self.words)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             places = {node["name"]: node.get("place") for node in walk(self.accessible_windows())}
@@ -283,6 +306,7 @@ class LaunchedProgram(Program):
 
     def __init__(self, command, folder, x_server, name):
         self.x = x_server
+        self.words = ENGLISH
         self.name = name
         self.errors = tempfile.TemporaryFile()
         self.process = None

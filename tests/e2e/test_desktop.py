@@ -133,6 +133,77 @@ class ScreenReaderTest(DesktopCase):
             time.sleep(0.1)
 
 
+class FrenchDesktopTest(DesktopCase):
+    """The window of a French-speaking operator (LANG=fr_CA.UTF-8), read as a screen reader
+    reads it: its captions, accessible names, log and boxes in French, and the files an English
+    run writes. (Qt's own texts are the window tests'.)"""
+    FRENCH = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
+
+    def start(self):
+        program = desktop.Program(OPTIONS.app, self.folder, self.x, env=self.FRENCH,
+                                  words=desktop.FRENCH)
+        self.addCleanup(program.close)
+        return program
+
+    def test_a_run_in_french(self):
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
+        source = self.source()
+        program = self.start()
+        words = desktop.FRENCH
+        nodes = list(desktop.walk(program.accessible_windows()))
+        names = {node["name"]: node for node in nodes}
+        for name, role in [("Charger", "ROLE_PUSH_BUTTON"), ("Enregistrer", "ROLE_PUSH_BUTTON"),
+                           ("Calculer", "ROLE_PUSH_BUTTON"), ("Journal", "ROLE_TEXT"),
+                           ("Progression", "ROLE_PROGRESS_BAR")]:
+            self.assertEqual(names[name]["role"], role, name)
+        for caption in words["parties"] + ["Total"]:
+            for column in ("current", "wanted"):
+                field = names[words[column].format(caption)]
+                self.assertEqual((field["role"], field["description"]),
+                                 ("ROLE_TEXT", words["description"]), caption)
+        labels = [node["name"] for node in nodes if node["role"] == "ROLE_LABEL"]
+        for caption in words["parties"] + ["Total", "Votes par 10\u00a0000"]:
+            self.assertIn(caption, labels)
+
+        program.click("Memo1")  # no window manager gives the window the focus
+        program.key("alt+c")  # &Charger
+        self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")
+        program.click("Memo1")
+        program.key("alt+l")  # Ca&lculer
+        deadline = time.monotonic() + 10
+        while program.text("NTot") != "10000" and time.monotonic() < deadline:
+            time.sleep(0.1)
+        program.type_into("NLib", "3500")
+        program.screenshot(os.path.join(self.artifacts, "linux-fr-3-typed.png"))
+        program.key("alt+e")  # &Enregistrer
+        self.assertEqual(program.close_box(self.TITLE), "Termin\u00e9.")
+        # Copied from the log, as the test reads it, a no-break space is a space (Qt's plain
+        # text of a document has none).
+        log = program.log()
+        self.assertEqual(log[:13], [line.replace("\u00a0", " ") for line in [
+            "Lecture de ridings_data.vtq...", "Termin\u00e9.",
+            "Compression des donn\u00e9es et copie dans new.txt...", "Termin\u00e9.",
+            "Calcul des totaux des partis...", "Termin\u00e9.",
+            "Calcul des votes par 10\u00a0000...", "Termin\u00e9.", "Calcul des ratios...",
+            "Ratio 0\u00a0: 1,13636363636364", "Ratio 1\u00a0: 1", "Ratio 2\u00a0: 1",
+            "Ratio 3\u00a0: 1"]])
+        self.assertEqual(log[-2:], ["Cr\u00e9ation du nouveau ridings_data.vtq...",
+                                    "Termin\u00e9."])
+        program.screenshot(os.path.join(self.artifacts, "linux-fr-4-convert.png"))
+
+        # The bytes an English run writes, from the same source and share.
+        english = os.path.join(self.folder, "english")
+        os.makedirs(os.path.join(english, "backup"))
+        with open(os.path.join(english, "backup", "ridings_data.vtq"), "wb") as f:
+            f.write(source)
+        done = subprocess.run([OPTIONS.app, "rescale", english, "--share", "Lib=3500"],
+                              capture_output=True, timeout=60, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for name in ("new.txt", "ridings_data.vtq"):
+            with open(os.path.join(english, name), "rb") as f:
+                self.assertEqual(f.read(), self.file(name), f"{name} differs")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)

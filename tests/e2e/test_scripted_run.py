@@ -163,6 +163,40 @@ class ScriptedRunTest(unittest.TestCase):
                                  (2, b"", f"{TITLE}: {message}\n"))
                 self.assertEqual(self.files(), before)
 
+    def test_in_french_the_messages_are_french_and_the_data_and_files_are_not(self):
+        source = generated_source(6)
+        self.write_source(source)
+        english = self.run_program("rescale", "data", "--share", "Lib=3000")
+        written = [self.read("new.txt"), self.read("ridings_data.vtq")]
+        french_environment = dict(NO_DISPLAY, LANG="fr_CA.UTF-8", LC_ALL="", LANGUAGE="")
+        french = subprocess.run([OPTIONS.app, "rescale", "data", "--share", "Lib\u00e9ral=3000"],
+                                cwd=self.folder, env=french_environment, capture_output=True,
+                                timeout=60, check=False)
+        self.assertEqual((french.returncode, french.stderr), (0, b""))
+        self.assertEqual(french.stdout, english.stdout)  # field names and ratios with a point
+        self.assertEqual([self.read("new.txt"), self.read("ridings_data.vtq")], written)
+        for words, message in [
+                (["rescale", "data", "--share", "Vert=x"],
+                 "Data Changer ne peut pas prendre --share Vert=x\u00a0: 'x' n'est pas un nombre "
+                 "entier valide."),
+                (["shares", "nowhere"],
+                 'Data Changer ne peut pas ouvrir "nowhere"\u00a0: ce fichier ou dossier '
+                 "n'existe pas.")]:
+            with self.subTest(words=words):
+                done = subprocess.run([OPTIONS.app, *words], cwd=self.folder,
+                                      env=french_environment, capture_output=True, timeout=60,
+                                      check=False)
+                self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
+                                 (2, b"", f"{TITLE}: {message}\n"))
+        # LANGUAGE first, the first language the program has winning; none in the C locale.
+        for environment, french_help in [({"LANGUAGE": "de:fr", "LANG": "de_DE.UTF-8"}, True),
+                                         ({"LANGUAGE": "fr", "LC_ALL": "C.UTF-8"}, False)]:
+            with self.subTest(environment=environment):
+                done = subprocess.run([OPTIONS.app, "--help"], env=dict(NO_DISPLAY, **environment),
+                                      capture_output=True, timeout=60, check=True)
+                self.assertEqual(done.stdout.startswith("Utilisation\u00a0:".encode()),
+                                 french_help)
+
     def write_scenarios(self, text, name="series.csv"):
         with open(os.path.join(self.folder, name), "wb") as f:
             f.write(text)

@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStyleOption>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 #include "message_boxes.h"
 #include "processing/roster.h"
+#include "processing/text/translation.h"
 #include "window_test.h"
 
 class WindowLayoutTest : public WindowTest {
@@ -23,6 +26,7 @@ class WindowLayoutTest : public WindowTest {
     void realBoxesAreModalAndCaptioned();
     void gaugeDrawsItsValue();
     void nothingIsCutOff();
+    void qtsOwnTextsAreInTheProgramsLanguage();
 };
 
 void WindowLayoutTest::startsWithOnlyLoadAvailable() {
@@ -230,6 +234,19 @@ void WindowLayoutTest::nothingIsCutOff() {
     QVERIFY(gauge->fontMetrics().horizontalAdvance("100%") + 2 <= gauge->width());
     QVERIFY(gauge->fontMetrics().height() + 2 <= gauge->height());
     QVERIFY(widget<QWidget>("Panel2")->rect().contains(gauge->geometry()));
+}
+
+// A field's context menu, which Qt writes, speaks the program's language.
+void WindowLayoutTest::qtsOwnTextsAreInTheProgramsLanguage() {
+    const std::unique_ptr<QMenu> menu(field("NLib")->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    }
+    const bool french = processing::currentLanguage() == processing::Language::French;
+    QVERIFY2(texts.contains(french ? QString::fromUtf8("Tout s\u00e9lectionner")
+                                   : QStringLiteral("Select All")),
+             qPrintable(texts.join(", ")));
 }
 
 QTEST_MAIN(WindowLayoutTest)

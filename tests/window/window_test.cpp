@@ -3,8 +3,14 @@
 #include <QCoreApplication>
 
 #include "application_title.h"
+#include "qt_translations.h"
+#include "user_language.h"
 
 void WindowTest::init() {
+    // The language the environment asks for, as the program takes it: English unless a test
+    // of another language sets LANG.
+    processing::setLanguage(languageOfEnvironment());
+    translateQtTexts();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     boxes_.reset();
