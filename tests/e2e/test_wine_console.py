@@ -59,15 +59,18 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         shutil.copytree(os.path.join(ROOT, "demo"), self.data)
         self.data_path = wine_desktop.windows_path(self.data)
 
-    def typed(self, *words):
+    def typed(self, *words, env=None):
         """Command Prompt running the words in the program's folder: (exit status, standard
         output, standard error), both redirected to files. Its variables are expanded as each
         command runs (/v:on, !NAME!): %ERRORLEVEL% on the line of the command would be the
         status before it, as Windows and Wine 10 expand it when they read the line."""
         with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
+            environment = {name: value
+                                 for name, value in dict(self.prefix.env, **(env or {})).items()
+                                 if value is not None}
             done = subprocess.run([wine_desktop.WINE, "cmd", "/v:on", "/c", *words],
                                   cwd=self.installed,
-                                  env=self.prefix.env, stdin=subprocess.DEVNULL, stdout=output,
+                                  env=environment, stdin=subprocess.DEVNULL, stdout=output,
                                   stderr=errors, timeout=120)
             output.seek(0)
             errors.seek(0)
@@ -137,6 +140,19 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
             shown = terminal.read()
         self.assertEqual(done.returncode, 2)
         self.assertIn("--share Bloc Qu\u00e9b\u00e9cois=x: 'x' is not".encode(), shown)
+
+    def test_a_french_display_language_gives_french_and_the_same_data(self):
+        french = wine_desktop.french_display_language(self.prefix.folder)
+        status, output, errors = self.typed("datachanger", "rescale", self.data_path, "--share",
+                                            "Vert=x", env=french)
+        self.assertEqual((status, output, console_lines(errors)), (2, b"", [
+            f"{TITLE}: Data Changer ne peut pas prendre --share Vert=x\u00a0: 'x' n'est pas un "
+            "nombre entier valide."]))
+        status, output, errors = self.typed("datachanger", "shares", self.data_path, env=french)
+        self.assertEqual((status, errors), (0, b""))
+        self.assertEqual(console_lines(output)[-1], "Tot\t10000")
+        status, output, _ = self.typed("datachanger", "/?", env=french)
+        self.assertTrue(console_lines(output)[0].startswith("Utilisation\u00a0: datachanger"))
 
     def test_help_and_version_answer_in_the_console(self):
         status, output, errors = self.typed("datachanger", "--version")

@@ -190,6 +190,47 @@ class WineResolution192Test(WineResolutionTest):
     SCREEN = "2000x1400"
 
 
+class WineFrenchTest(WineResolutionTest):
+    """A user whose display language is French: the window, its boxes and its log in French,
+    and nothing cut off at 96 and 192 dots per inch."""
+
+    def start(self):
+        french = wine_desktop.french_display_language(self.prefix.folder)
+        program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
+                                           self.prefix, self.x, env=french)
+        self.addCleanup(program.close)
+        return program
+
+    def test_a_run_in_french(self):
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
+        program = self.start()
+        self.assertEqual([program.text(name) for name in ("Button1", "Button2", "Button3")],
+                         ["&Charger", "&Enregistrer", "Ca&lculer"])
+        self.assertEqual((program.text("Label1"), program.text("Label3"), program.text("Label16")),
+                         ("Lib\u00e9ral", "N\u00e9o-d\u00e9mocrate", "Votes par 10\u00a0000"))
+        program.click("Button1")
+        self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")
+        program.click("Button3")
+        program.type_into("NLib", "3500")
+        program.click("Button2")
+        self.assertEqual(program.close_box(self.TITLE), "Termin\u00e9.")
+        # Wine sets the user's regional format from LC_MESSAGES too (fr-CA, a decimal comma),
+        # where Windows keeps the two apart; the program takes the symbol from the regional
+        # settings either way.
+        self.assertEqual(program.log()[8:10],
+                         ["Calcul des ratios...", "Ratio 0\u00a0: 1,13636363636364"])
+        program.screenshot(os.path.join(self.artifacts, f"windows-fr-{self.DPI}dpi.png"))
+        os.remove(os.path.join(self.folder, "new.txt"))
+        program.click("Button3")
+        self.assertEqual(program.close_box(self.TITLE), "Fichier introuvable.")
+        self.assertEqual(program.close_window(), 0)
+
+
+class WineFrench192Test(WineFrenchTest):
+    DPI = 192
+    SCREEN = "2000x1400"
+
+
 class Screen:
     """What the X server shows, pixel by pixel."""
 

@@ -89,6 +89,17 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def french_display_language(folder):
+    """What Wine's processes are started with for a user whose display language is French:
+    Wine takes it from LC_MESSAGES, which must name a locale the C library has, so one is made
+    in `folder` (LOCPATH). The regional settings stay the prefix's (LANG=C.UTF-8)."""
+    locale = os.path.join(folder, "fr_CA.UTF-8")
+    if not os.path.isdir(locale):
+        subprocess.run(["localedef", "--inputfile=fr_CA", "--charmap=UTF-8", locale], check=True,
+                       capture_output=True, timeout=60)
+    return {"LOCPATH": folder, "LC_ALL": None, "LANG": "C.UTF-8", "LC_MESSAGES": "fr_CA.UTF-8"}
+
+
 class WineProgram:
     """The program started in `folder` in `prefix`; `reader` is window_reader.exe. With
     `launcher`, `executable` is what starts the program and then ends (`cmd /c start`)."""
@@ -96,7 +107,9 @@ class WineProgram:
     def __init__(self, executable, reader, folder, prefix, x_server, env=None, arguments=(),
                  shows_window=True, launcher=False):
         self.prefix, self.x, self.reader, self.launcher = prefix, x_server, reader, launcher
-        self.env = dict(prefix.env, **(env or {}))
+        # `env` changes the prefix's environment; None unsets a variable.
+        self.env = {name: value for name, value in dict(prefix.env, **(env or {})).items()
+                    if value is not None}
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([WINE, executable, *arguments], cwd=folder, env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

@@ -14,6 +14,7 @@
 
 #include "accessible_control.h"
 #include "control_ids.h"
+#include "processing/text/translation.h"
 #include "win32_form1.h"
 
 namespace {
@@ -55,6 +56,45 @@ Accessible readAccessible(const Microsoft::WRL::ComPtr<IAccessible>& object) {
         read.role = role.lVal;
     }
     return read;
+}
+
+// The names in the window's language, for a French-speaking operator.
+TEST(AccessibleWindow, NamesAreInTheProgramsLanguage) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    ::CoInitialize(nullptr);
+    processing::setLanguage(processing::Language::French);
+    {
+        Win32Form1 form;
+        const HWND window = form.handle();
+        const HWND panel1 = ::GetDlgItem(window, control_id::kPanel1);
+        const HWND panel2 = ::GetDlgItem(window, control_id::kPanel2);
+        const struct {
+            HWND control;
+            const wchar_t* name;
+        } cases[] = {
+            {::GetDlgItem(panel1, control_id::shareField(ShareColumn::Current, 0)),
+             L"Lib\u00e9ral, part actuelle"},
+            {::GetDlgItem(panel1, control_id::shareField(ShareColumn::Wanted, 2)),
+             L"N\u00e9o-d\u00e9mocrate, part souhait\u00e9e"},
+            {::GetDlgItem(panel1, control_id::totalField(ShareColumn::Wanted)),
+             L"Total, part souhait\u00e9e"},
+            {::GetDlgItem(window, control_id::kMemo1), L"Journal"},
+            {::GetDlgItem(panel2, control_id::kGauge1), L"Progression"},
+        };
+        for (const auto& c : cases) {
+            ASSERT_NE(c.control, nullptr) << c.name;
+            EXPECT_EQ(readAccessible(annotatedAccessible(c.control)).name, c.name);
+        }
+        const Accessible field = readAccessible(annotatedAccessible(cases[0].control));
+        EXPECT_EQ(field.description, L"votes par 10\u00a0000");
+        wchar_t caption[64] = {};
+        ::GetWindowTextW(::GetDlgItem(panel2, control_id::kButton2), caption, 64);
+        EXPECT_STREQ(caption, L"&Enregistrer");
+        ::DestroyWindow(window);
+    }
+    processing::setLanguage(processing::Language::English);
+    ::CoUninitialize();
 }
 
 TEST(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
