@@ -1,5 +1,5 @@
 """Checks what the installed Debian package gives the desktop: the desktop entry and the AppStream
-metadata pass their validators, every icon is the size its folder says, and the entry, the
+metadata pass their validators, their texts and the MIME type's are in French too, every icon is the size its folder says, and the entry, the
 metadata, the icons and the MIME type all use the one application id.
 
     python3 check_desktop_files.py      # with the package installed
@@ -86,6 +86,29 @@ class DesktopFiles(unittest.TestCase):
         self.assertTrue(icons)
         for path in icons:
             self.assertRegex(path, rf"/{re.escape(self.id)}\.(png|svg)$")
+
+    def test_the_desktop_speaks_french_too(self):
+        # Merged from po/fr.po by msgfmt, beside the English texts.
+        entry = desktop_entry(self.entry_path)
+        self.assertEqual(entry["Comment[fr]"],
+                         "Remettre \u00e0 l'\u00e9chelle les votes des partis d'un fichier de "
+                         "circonscriptions")
+        self.assertIn("Name[fr]", entry)
+        self.assertIn("circonscription;", entry["Keywords[fr]"])
+        self.assertEqual(entry["Comment"], "Rescale the party vote counts of a district data file")
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        metainfo = ElementTree.parse(self.metainfo_path).getroot()
+        self.assertEqual([element.get(lang) for element in metainfo.findall("summary")],
+                         [None, "fr"])
+        french = [p.text for p in metainfo.findall("description/p") if p.get(lang) == "fr"]
+        self.assertEqual(len(french), 2)
+        self.assertTrue(french[0].startswith("Data Changer lit un fichier"))
+        mime_package = only(self.files, r"/usr/share/mime/packages/[^/]+\.xml")
+        comments = {element.get(lang): element.text
+                    for element in ElementTree.parse(mime_package).getroot()[0]
+                    if element.tag.endswith("comment")}
+        self.assertEqual(comments, {None: "Electoral district data",
+                                    "fr": "Donn\u00e9es de circonscriptions \u00e9lectorales"})
 
     def test_each_icon_is_the_size_of_its_folder(self):
         pattern = r"/usr/share/icons/hicolor/(\d+)x(\d+)/apps/[^/]+\.png"
