@@ -189,8 +189,9 @@ class ScriptedRunTest(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
                                  (2, b"", f"{TITLE}: {message}\n"))
         # LANGUAGE first, the first language the program has winning; none in the C locale.
-        for environment, french_help in [({"LANGUAGE": "de:fr", "LANG": "de_DE.UTF-8"}, True),
-                                         ({"LANGUAGE": "fr", "LC_ALL": "C.UTF-8"}, False)]:
+        for environment, french_help in [
+                ({"LANGUAGE": "de:fr", "LC_ALL": "", "LANG": "de_DE.UTF-8"}, True),
+                ({"LANGUAGE": "fr", "LC_ALL": "C.UTF-8"}, False)]:
             with self.subTest(environment=environment):
                 done = subprocess.run([OPTIONS.app, "--help"], env=dict(NO_DISPLAY, **environment),
                                       capture_output=True, timeout=60, check=True)
