@@ -1,6 +1,8 @@
 """Takes the user guide's pictures from the real programs: the Linux program under Xvfb and the
-Windows program under Wine, each worked through a typical run on the demo data. Each picture is
-the main window, cropped from the screen, in a 256-colour PNG.
+Windows program under Wine, each worked through a typical run on the demo data, in English for
+the guide (linux-*.png, windows-*.png) and in French for its translation (linux-fr-*.png,
+windows-fr-*.png). Each picture is the main window, cropped from the screen, in a 256-colour
+PNG.
 
     python3 guide_screenshots.py --app build/app/datachanger \
         --wine-app build-windows64/app/datachanger.exe \
@@ -65,18 +67,24 @@ def data_folder():
     return folder
 
 
-def linux(app, out):
+# A French-speaking user's session on Linux.
+LINUX_FRENCH = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
+
+
+def linux(app, out, french):
     x_server = desktop.XServer()
     folder = data_folder()
+    name = "linux-fr" if french else "linux"
     try:
-        program = desktop.Program(app, folder, x_server)
+        program = desktop.Program(app, folder, x_server, env=LINUX_FRENCH if french else None,
+                                  words=desktop.FRENCH if french else None)
         try:
             def place():
                 geometry = x_server.run("xdotool", "getwindowgeometry", "--shell",
                                         program.window).stdout
                 values = dict(line.split("=", 1) for line in geometry.split())
                 return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
-            typical_run(program, place, lambda name: os.path.join(out, f"linux-{name}.png"))
+            typical_run(program, place, lambda picture: os.path.join(out, f"{name}-{picture}.png"))
         finally:
             program.close()
     finally:
@@ -84,16 +92,18 @@ def linux(app, out):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def windows(app, reader, out):
+def windows(app, reader, out, french):
     x_server = desktop.XServer()
     prefix = wine_desktop.WinePrefix(x_server, reader)
     folder = data_folder()
+    name = "windows-fr" if french else "windows"
+    environment = (wine_desktop.french_display_language(prefix.folder) if french
+                   else {"LC_ALL": "C.UTF-8"})
     try:
-        program = wine_desktop.WineProgram(app, reader, folder, prefix, x_server,
-                                           {"LC_ALL": "C.UTF-8"})
+        program = wine_desktop.WineProgram(app, reader, folder, prefix, x_server, environment)
         try:
             typical_run(program, lambda: program.main_window()["place"],
-                        lambda name: os.path.join(out, f"windows-{name}.png"))
+                        lambda picture: os.path.join(out, f"{name}-{picture}.png"))
         finally:
             program.close()
     finally:
@@ -110,8 +120,9 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    linux(os.path.abspath(args.app), args.out)
-    windows(os.path.abspath(args.wine_app), os.path.abspath(args.reader), args.out)
+    for french in (False, True):
+        linux(os.path.abspath(args.app), args.out, french)
+        windows(os.path.abspath(args.wine_app), os.path.abspath(args.reader), args.out, french)
 
 
 if __name__ == "__main__":

@@ -132,8 +132,8 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
         program_files = os.path.join(self.drive_c, "Program Files", "Data Changer")
         self.assertEqual(sorted(os.listdir(program_files)), [
-            "LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "datachanger.com",
-            "datachanger.exe"])
+            "LICENSE.txt", "LISEZ-MOI.txt", "README.txt", "THIRD-PARTY-NOTICES.txt",
+            "datachanger.com", "datachanger.exe"])
         shortcut, = self.shortcuts()
         with open(shortcut, "rb") as f:
             self.assertIn(INSTALLED.encode(), f.read())

@@ -44,7 +44,7 @@ class Release(unittest.TestCase):
         for architecture, build in BUILDS.items():
             with self.subTest(architecture), zipfile.ZipFile(self.zip_path(architecture)) as z:
                 self.assertEqual(z.namelist(), ["datachanger.exe", "datachanger.com",
-                                                "README.txt", "LICENSE.txt",
+                                                "README.txt", "LISEZ-MOI.txt", "LICENSE.txt",
                                                 "THIRD-PARTY-NOTICES.txt"])
                 for name in ("datachanger.exe", "datachanger.com"):
                     with open(os.path.join(os.path.dirname(build), name), "rb") as f:
@@ -58,9 +58,10 @@ class Release(unittest.TestCase):
     def test_guide_licence_and_notices_read_in_notepad(self):
         with zipfile.ZipFile(self.zip_path("x86")) as z:
             guide, licence = z.read("README.txt"), z.read("LICENSE.txt")
+            french_guide = z.read("LISEZ-MOI.txt")
             notices = z.read("THIRD-PARTY-NOTICES.txt")
-        for name, text in (("README.txt", guide), ("LICENSE.txt", licence),
-                           ("THIRD-PARTY-NOTICES.txt", notices)):
+        for name, text in (("README.txt", guide), ("LISEZ-MOI.txt", french_guide),
+                           ("LICENSE.txt", licence), ("THIRD-PARTY-NOTICES.txt", notices)):
             with self.subTest(name):
                 self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), "a line end without CR")
                 self.assertTrue(text.endswith(b"\r\n"))
@@ -70,6 +71,11 @@ class Release(unittest.TestCase):
         self.assertNotIn("![", guide_text)
         self.assertNotIn(".png", guide_text)
         self.assertTrue(licence.startswith(b"MIT License\r\n"))
+        self.assertTrue(french_guide.startswith(
+            "\ufeff# Guide de l'utilisateur de Data Changer\r\n".encode()))
+        french_text = french_guide.decode("utf-8-sig")
+        self.assertIn("## Quand quelque chose ne va pas", french_text)
+        self.assertNotIn(".png", french_text)
 
     def test_notices_name_the_statically_linked_libraries_with_their_licences(self):
         for architecture in BUILDS:
