@@ -33,7 +33,12 @@ def announcement(text):
     return lambda spoken: spoken.removeprefix("notification ").rstrip(".") == text.rstrip(".")
 
 
-class OrcaTest(DataFolder, unittest.TestCase):
+class OrcaCase(DataFolder, unittest.TestCase):
+    """The program on the demo data, with Orca listening; ENVIRONMENT and WORDS are the
+    program's language's (English unless a class says)."""
+    ENVIRONMENT = None
+    WORDS = None
+
     def setUp(self):
         self.x = desktop.XServer()
         self.addCleanup(self.x.close)
@@ -41,7 +46,8 @@ class OrcaTest(DataFolder, unittest.TestCase):
         self.addCleanup(self.orca.close)
         self.make_folder()
         shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
-        self.program = desktop.Program(OPTIONS.app, self.folder, self.x)
+        self.program = desktop.Program(OPTIONS.app, self.folder, self.x, env=self.ENVIRONMENT,
+                                       words=self.WORDS)
         self.addCleanup(self.program.close)
         self.orca.wait_for("Form1.")  # the window has the focus
 
@@ -64,6 +70,9 @@ class OrcaTest(DataFolder, unittest.TestCase):
             self.assertEqual(spoken_before, [], f"{name}: the value before the name too")
         return heard.group(1) if heard else value
 
+
+
+class OrcaTest(OrcaCase):
     def test_every_share_is_heard_whole_and_every_box_read(self):
         # Tab selects the first field's text; Load's box gives the focus back to it.
         self.press("Tab", "0 selected.")
@@ -99,6 +108,21 @@ class OrcaTest(DataFolder, unittest.TestCase):
         self.press("Tab", "3500 selected.")
         self.press("alt+c", calculated)
         self.press("alt+s", box_text("Done."))
+
+
+class FrenchOrcaTest(OrcaCase):
+    """A French-speaking operator (LANG=fr_CA.UTF-8): Orca is handed the program's French."""
+    ENVIRONMENT = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
+    WORDS = desktop.FRENCH
+
+    def test_the_end_of_calculate_and_the_boxes_are_heard_in_french(self):
+        self.press("Tab", "0 selected.")
+        self.press("alt+c", box_text("Fichier charg\u00e9"))  # &Charger
+        self.press("Return", lambda text: text.startswith("Lib\u00e9ral, part actuelle "))
+        shares = oracle.shares(oracle.compact(self.source()))
+        self.press("alt+l", announcement(f"Parts calcul\u00e9es. Total {sum(shares)}."))
+        self.assertEqual(self.hear_field("Conservateur, part actuelle"), str(shares[1]))
+        self.press("alt+e", box_text("Termin\u00e9."))  # &Enregistrer
 
 
 def main():
