@@ -58,11 +58,24 @@ Accessible readAccessible(const Microsoft::WRL::ComPtr<IAccessible>& object) {
     return read;
 }
 
+// The window on a thread with COM, as the program makes it.
+class AccessibleWindow : public testing::Test {
+  protected:
+    AccessibleWindow() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+        ::InitCommonControlsEx(&controls);
+        ::CoInitialize(nullptr);
+    }
+    ~AccessibleWindow() override {
+        processing::setLanguage(processing::Language::English);
+        ::CoUninitialize();
+    }
+    AccessibleWindow(const AccessibleWindow&) = delete;
+    AccessibleWindow& operator=(const AccessibleWindow&) = delete;
+};
+
 // The names in the window's language, for a French-speaking operator.
-TEST(AccessibleWindow, NamesAreInTheProgramsLanguage) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    ::CoInitialize(nullptr);
+TEST_F(AccessibleWindow, NamesAreInTheProgramsLanguage) {
     processing::setLanguage(processing::Language::French);
     {
         Win32Form1 form;
@@ -93,14 +106,9 @@ TEST(AccessibleWindow, NamesAreInTheProgramsLanguage) {
         EXPECT_STREQ(caption, L"&Enregistrer");
         ::DestroyWindow(window);
     }
-    processing::setLanguage(processing::Language::English);
-    ::CoUninitialize();
 }
 
-TEST(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    ::CoInitialize(nullptr);
+TEST_F(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
     {
         Win32Form1 form;
         const HWND window = form.handle();
@@ -146,7 +154,6 @@ TEST(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
         }
         ::DestroyWindow(window);
     }
-    ::CoUninitialize();
 }
 
 }  // namespace
