@@ -192,7 +192,7 @@ class WineResolution192Test(WineResolutionTest):
 
 class WineFrenchTest(WineResolutionTest):
     """A user whose display language is French: the window, its boxes and its log in French,
-    and nothing cut off at 96 and 192 dots per inch."""
+    and nothing cut off at 96, 120, 144 and 192 dots per inch."""
 
     def start(self):
         french = wine_desktop.french_display_language(self.prefix.folder)
@@ -224,6 +224,16 @@ class WineFrenchTest(WineResolutionTest):
         program.click("Button3")
         self.assertEqual(program.close_box(self.TITLE), "Fichier introuvable.")
         self.assertEqual(program.close_window(), 0)
+
+
+class WineFrench120Test(WineFrenchTest):
+    DPI = 120
+    SCREEN = "1280x960"
+
+
+class WineFrench144Test(WineFrenchTest):
+    DPI = 144
+    SCREEN = "1600x1100"
 
 
 class WineFrench192Test(WineFrenchTest):
