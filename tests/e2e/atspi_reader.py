@@ -6,6 +6,7 @@ description, value, states and place on the screen, and a one-line field's text 
 attributes around each offset.
 
     /usr/bin/python3 atspi_reader.py datachanger
+    /usr/bin/python3 atspi_reader.py --locale datachanger   # the locale its texts are in
 
 Runs with Debian's Python, which has pyatspi; prints [] while the program is not on the bus.
 """
@@ -13,6 +14,7 @@ import json
 import sys
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 # The name of each role's constant ("ROLE_PUSH_BUTTON"), which means the same in every version of
 # AT-SPI; the roles' display names do not ("push button" became "button" in at-spi2-core 2.56).
@@ -56,7 +58,28 @@ def describe(node):
     return entry
 
 
+def application_locale(application):
+    """The locale the application says its texts are in: AT-SPI's Application.GetLocale, asked
+    on the accessibility bus, for messages."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, None, Gio.DBusCallFlags.NONE, 3000, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    return bus.call_sync(application.app.bus_name, "/org/a11y/atspi/accessible/root",
+                         "org.a11y.atspi.Application", "GetLocale", GLib.Variant("(u)", (0,)),
+                         None, Gio.DBusCallFlags.NONE, 3000, None).unpack()[0]
+
+
 def main():
+    if sys.argv[1] == "--locale":
+        desktop = pyatspi.Registry.getDesktop(0)
+        applications = [desktop.getChildAtIndex(index) for index in range(desktop.childCount)]
+        json.dump([application_locale(application) for application in applications
+                   if application is not None and application.name == sys.argv[2]], sys.stdout)
+        print()
+        return
     wanted = sys.argv[1]
     windows = []
     desktop = pyatspi.Registry.getDesktop(0)

@@ -128,6 +128,13 @@ class XServer:
         # started before them would not join.
         self.accessible_windows("")
 
+    def application_locale(self, application):
+        """The locale the application tells the accessibility bus its texts are in."""
+        result = subprocess.run([DEBIAN_PYTHON, ATSPI_READER, "--locale", application],
+                                env=self.env, check=True, capture_output=True, text=True,
+                                timeout=60)
+        return json.loads(result.stdout)
+
     def accessible_windows(self, application):
         """The accessible objects of the application's windows, as a screen reader reads them."""
         result = subprocess.run([DEBIAN_PYTHON, ATSPI_READER, application], env=self.env,

@@ -161,6 +161,8 @@ class FrenchDesktopTest(DesktopCase):
                 field = names[words[column].format(caption)]
                 self.assertEqual((field["role"], field["description"]),
                                  ("ROLE_TEXT", words["description"]), caption)
+        # The texts' language, as the application tells the accessibility bus.
+        self.assertEqual(self.x.application_locale(program.name), ["fr_CA"])
         labels = [node["name"] for node in nodes if node["role"] == "ROLE_LABEL"]
         for caption in words["parties"] + ["Total", "Votes par 10\u00a0000"]:
             self.assertIn(caption, labels)
@@ -202,6 +204,29 @@ class FrenchDesktopTest(DesktopCase):
         for name in ("new.txt", "ridings_data.vtq"):
             with open(os.path.join(english, name), "rb") as f:
                 self.assertEqual(f.read(), self.file(name), f"{name} differs")
+
+    def test_french_by_language_in_a_german_region(self):
+        # LANGUAGE=de:fr chooses French, the first language the program has, where the region is
+        # Germany's: the texts, and the locale the application gives for them, are French (Qt's
+        # own would be German); the decimal symbol stays the region's comma.
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
+        program = desktop.Program(OPTIONS.app, self.folder, self.x, words=desktop.FRENCH,
+                                  env={"LANG": "de_DE.UTF-8", "LANGUAGE": "de:fr", "LC_ALL": None,
+                                       "LC_MESSAGES": None})
+        self.addCleanup(program.close)
+        self.assertEqual(self.x.application_locale(program.name), ["fr_CA"])
+        program.click("Memo1")
+        program.key("alt+c")  # &Charger
+        self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")
+        program.click("Memo1")
+        program.key("alt+l")  # Ca&lculer
+        deadline = time.monotonic() + 10
+        while program.text("NTot") != "10000" and time.monotonic() < deadline:
+            time.sleep(0.1)
+        program.type_into("NLib", "3500")
+        program.key("alt+e")  # &Enregistrer
+        self.assertEqual(program.close_box(self.TITLE), "Termin\u00e9.")
+        self.assertIn("Ratio 0 : 1,13636363636364", program.log())
 
 
 def main():
