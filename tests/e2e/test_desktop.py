@@ -139,16 +139,34 @@ class FrenchDesktopTest(DesktopCase):
     run writes. (Qt's own texts are the window tests'.)"""
     FRENCH = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
 
-    def start(self):
-        program = desktop.Program(OPTIONS.app, self.folder, self.x, env=self.FRENCH,
+    def start(self, env=None):
+        """The program on the demo data, in FRENCH's environment unless told."""
+        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
+        program = desktop.Program(OPTIONS.app, self.folder, self.x, env=env or self.FRENCH,
                                   words=desktop.FRENCH)
         self.addCleanup(program.close)
         return program
 
+    def run_by_the_french_keys(self, program, typed_picture=None):
+        """Charger, Calculer, Libéral's wanted share 3500 and Enregistrer, by their French access
+        keys, each box read; a picture once the share is typed, if asked."""
+        program.click("Memo1")  # no window manager gives the window the focus
+        program.key("alt+c")  # &Charger
+        self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")
+        program.click("Memo1")
+        program.key("alt+l")  # Ca&lculer
+        deadline = time.monotonic() + 10
+        while program.text("NTot") != "10000" and time.monotonic() < deadline:
+            time.sleep(0.1)
+        program.type_into("NLib", "3500")
+        if typed_picture:
+            program.screenshot(os.path.join(self.artifacts, typed_picture))
+        program.key("alt+e")  # &Enregistrer
+        self.assertEqual(program.close_box(self.TITLE), "Termin\u00e9.")
+
     def test_a_run_in_french(self):
-        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
-        source = self.source()
         program = self.start()
+        source = self.source()
         words = desktop.FRENCH
         nodes = list(desktop.walk(program.accessible_windows()))
         names = {node["name"]: node for node in nodes}
@@ -167,18 +185,7 @@ class FrenchDesktopTest(DesktopCase):
         for caption in words["parties"] + ["Total", "Votes par 10\u00a0000"]:
             self.assertIn(caption, labels)
 
-        program.click("Memo1")  # no window manager gives the window the focus
-        program.key("alt+c")  # &Charger
-        self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")
-        program.click("Memo1")
-        program.key("alt+l")  # Ca&lculer
-        deadline = time.monotonic() + 10
-        while program.text("NTot") != "10000" and time.monotonic() < deadline:
-            time.sleep(0.1)
-        program.type_into("NLib", "3500")
-        program.screenshot(os.path.join(self.artifacts, "linux-fr-3-typed.png"))
-        program.key("alt+e")  # &Enregistrer
-        self.assertEqual(program.close_box(self.TITLE), "Termin\u00e9.")
+        self.run_by_the_french_keys(program, typed_picture="linux-fr-3-typed.png")
         # Copied from the log, as the test reads it, a no-break space is a space (Qt's plain
         # text of a document has none).
         log = program.log()
@@ -209,23 +216,10 @@ class FrenchDesktopTest(DesktopCase):
         # LANGUAGE=de:fr chooses French, the first language the program has, where the region is
         # Germany's: the texts, and the locale the application gives for them, are French (Qt's
         # own would be German); the decimal symbol stays the region's comma.
-        shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
-        program = desktop.Program(OPTIONS.app, self.folder, self.x, words=desktop.FRENCH,
-                                  env={"LANG": "de_DE.UTF-8", "LANGUAGE": "de:fr", "LC_ALL": None,
-                                       "LC_MESSAGES": None})
-        self.addCleanup(program.close)
+        program = self.start({"LANG": "de_DE.UTF-8", "LANGUAGE": "de:fr", "LC_ALL": None,
+                              "LC_MESSAGES": None})
         self.assertEqual(self.x.application_locale(program.name), ["fr_CA"])
-        program.click("Memo1")
-        program.key("alt+c")  # &Charger
-        self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")
-        program.click("Memo1")
-        program.key("alt+l")  # Ca&lculer
-        deadline = time.monotonic() + 10
-        while program.text("NTot") != "10000" and time.monotonic() < deadline:
-            time.sleep(0.1)
-        program.type_into("NLib", "3500")
-        program.key("alt+e")  # &Enregistrer
-        self.assertEqual(program.close_box(self.TITLE), "Termin\u00e9.")
+        self.run_by_the_french_keys(program)
         self.assertIn("Ratio 0 : 1,13636363636364", program.log())
 
 

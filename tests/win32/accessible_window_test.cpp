@@ -72,6 +72,16 @@ class AccessibleWindow : public testing::Test {
     }
     AccessibleWindow(const AccessibleWindow&) = delete;
     AccessibleWindow& operator=(const AccessibleWindow&) = delete;
+
+    // The window's controls by their parents and ids.
+    struct Controls {
+        HWND window, panel1, panel2;
+    };
+    static Controls controlsOf(const Win32Form1& form) {
+        const HWND window = form.handle();
+        return {window, ::GetDlgItem(window, control_id::kPanel1),
+                ::GetDlgItem(window, control_id::kPanel2)};
+    }
 };
 
 // The names in the window's language, for a French-speaking operator.
@@ -79,9 +89,7 @@ TEST_F(AccessibleWindow, NamesAreInTheProgramsLanguage) {
     processing::setLanguage(processing::Language::French);
     {
         Win32Form1 form;
-        const HWND window = form.handle();
-        const HWND panel1 = ::GetDlgItem(window, control_id::kPanel1);
-        const HWND panel2 = ::GetDlgItem(window, control_id::kPanel2);
+        const auto [window, panel1, panel2] = controlsOf(form);
         const struct {
             HWND control;
             const wchar_t* name;
@@ -111,9 +119,7 @@ TEST_F(AccessibleWindow, NamesAreInTheProgramsLanguage) {
 TEST_F(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
     {
         Win32Form1 form;
-        const HWND window = form.handle();
-        const HWND panel1 = ::GetDlgItem(window, control_id::kPanel1);
-        const HWND panel2 = ::GetDlgItem(window, control_id::kPanel2);
+        const auto [window, panel1, panel2] = controlsOf(form);
         const struct {
             HWND control;
             LONG role;
