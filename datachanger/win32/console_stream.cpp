@@ -80,10 +80,17 @@ bool ConsoleStream::write(std::size_t end) {
     bool written = true;
     if (toConsole_) {
         const std::wstring wide = toWide(text);
-        for (std::size_t at = 0; written && at < wide.size(); at += kConsolePiece) {
-            const auto piece = static_cast<DWORD>(std::min(kConsolePiece, wide.size() - at));
+        for (std::size_t at = 0; written && at < wide.size();) {
+            std::size_t piece = std::min(kConsolePiece, wide.size() - at);
+            // A character beyond the first plane stays whole: its two halves in one piece.
+            if (at + piece < wide.size() && wide[at + piece - 1] >= 0xD800 &&
+                wide[at + piece - 1] <= 0xDBFF) {
+                --piece;
+            }
             DWORD done = 0;
-            written = ::WriteConsoleW(handle_, wide.data() + at, piece, &done, nullptr) != 0;
+            written = ::WriteConsoleW(handle_, wide.data() + at, static_cast<DWORD>(piece), &done,
+                                      nullptr) != 0;
+            at += piece;
         }
     } else {
         for (std::size_t at = 0; written && at < text.size();) {
