@@ -11,10 +11,8 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0xACC;
 constexpr const wchar_t* kAnnotationProperty = L"DataChanger.AccessibleAnnotation";
 
-// The standard accessible object of a control, with the annotation's name, description, role
-// and value in place of its own; everything else is passed through. Where the system has no
-// standard object for the control (Wine has none for edit fields), it answers for the control
-// itself: its text as the value, its state and its place.
+// The standard accessible object of a control, with the annotation's name, description and
+// role in place of its own (and, for the gauge, its value); everything else is passed through.
 class AnnotatedAccessible final : public IAccessible {
   public:
     AnnotatedAccessible(Microsoft::WRL::ComPtr<IAccessible> standard, HWND control,
@@ -26,7 +24,7 @@ class AnnotatedAccessible final : public IAccessible {
         if (object == nullptr) {
             return E_POINTER;
         }
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -47,40 +45,38 @@ class AnnotatedAccessible final : public IAccessible {
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        return passOn([&] { return standard_->GetTypeInfoCount(count); });
+        return standard_->GetTypeInfoCount(count);
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-        return passOn([&] { return standard_->GetTypeInfo(index, locale, info); });
+        return standard_->GetTypeInfo(index, locale, info);
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale,
                                             DISPID* ids) override {
-        return passOn([&] { return standard_->GetIDsOfNames(id, names, count, locale, ids); });
+        return standard_->GetIDsOfNames(id, names, count, locale, ids);
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags,
                                      DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
                                      UINT* argument) override {
-        return passOn([&] {
-            return standard_->Invoke(member, id, locale, flags, parameters, result, exception,
-                                     argument);
-        });
+        return standard_->Invoke(member, id, locale, flags, parameters, result, exception,
+                                 argument);
     }
 
     // IAccessible: what the annotation says of the control itself.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!isSelf(child) || annotation_.name.empty()) {
-            return passOn([&] { return standard_->get_accName(child, name); });
+            return standard_->get_accName(child, name);
         }
         return text(annotation_.name, name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         if (!isSelf(child) || annotation_.description.empty()) {
-            return passOn([&] { return standard_->get_accDescription(child, description); });
+            return standard_->get_accDescription(child, description);
         }
         return text(annotation_.description, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!isSelf(child)) {
-            return passOn([&] { return standard_->get_accRole(child, role); });
+            return standard_->get_accRole(child, role);
         }
         if (role == nullptr) {
             return E_POINTER;
@@ -90,14 +86,13 @@ class AnnotatedAccessible final : public IAccessible {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        if (!isSelf(child) ||
-            (standard_ != nullptr && annotation_.role != ROLE_SYSTEM_PROGRESSBAR)) {
-            return passOn([&] { return standard_->get_accValue(child, value); });
+        if (!isSelf(child) || annotation_.role != ROLE_SYSTEM_PROGRESSBAR) {
+            return standard_->get_accValue(child, value);
         }
         std::wstring shown(static_cast<std::size_t>(::GetWindowTextLengthW(control_)) + 1, L'\0');
         shown.resize(static_cast<std::size_t>(
             ::GetWindowTextW(control_, shown.data(), static_cast<int>(shown.size()))));
-        if (annotation_.role == ROLE_SYSTEM_PROGRESSBAR && !shown.empty() && shown.back() == L'%') {
+        if (!shown.empty() && shown.back() == L'%') {
             shown.pop_back();  // "40%" is the value 40
         }
         return text(shown, value);
@@ -105,90 +100,59 @@ class AnnotatedAccessible final : public IAccessible {
 
     // IAccessible: the rest as Windows has it.
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        return passOn([&] { return standard_->get_accParent(parent); });
+        return standard_->get_accParent(parent);
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        if (standard_ == nullptr && count != nullptr) {
-            *count = 0;
-            return S_OK;
-        }
-        return passOn([&] { return standard_->get_accChildCount(count); });
+        return standard_->get_accChildCount(count);
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override {
-        return passOn([&] { return standard_->get_accChild(child, dispatch); });
+        return standard_->get_accChild(child, dispatch);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (standard_ == nullptr && isSelf(child) && state != nullptr) {
-            LONG flags = 0;
-            flags |= ::IsWindowVisible(control_) ? 0 : STATE_SYSTEM_INVISIBLE;
-            flags |= ::IsWindowEnabled(control_) ? 0 : STATE_SYSTEM_UNAVAILABLE;
-            flags |= annotation_.role == ROLE_SYSTEM_PROGRESSBAR ? STATE_SYSTEM_READONLY
-                                                                 : STATE_SYSTEM_FOCUSABLE;
-            flags |= ::GetFocus() == control_ ? STATE_SYSTEM_FOCUSED : 0;
-            state->vt = VT_I4;
-            state->lVal = flags;
-            return S_OK;
-        }
-        return passOn([&] { return standard_->get_accState(child, state); });
+        return standard_->get_accState(child, state);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
-        return passOn([&] { return standard_->get_accHelp(child, help); });
+        return standard_->get_accHelp(child, help);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
-        return passOn([&] { return standard_->get_accHelpTopic(file, child, topic); });
+        return standard_->get_accHelpTopic(file, child, topic);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-        return passOn([&] { return standard_->get_accKeyboardShortcut(child, shortcut); });
+        return standard_->get_accKeyboardShortcut(child, shortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
-        return passOn([&] { return standard_->get_accFocus(child); });
+        return standard_->get_accFocus(child);
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
-        return passOn([&] { return standard_->get_accSelection(children); });
+        return standard_->get_accSelection(children);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        return passOn([&] { return standard_->get_accDefaultAction(child, action); });
+        return standard_->get_accDefaultAction(child, action);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        return passOn([&] { return standard_->accSelect(flags, child); });
+        return standard_->accSelect(flags, child);
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                           VARIANT child) override {
-        if (standard_ == nullptr && isSelf(child) && left != nullptr && top != nullptr &&
-            width != nullptr && height != nullptr) {
-            RECT place{};
-            ::GetWindowRect(control_, &place);
-            *left = place.left;
-            *top = place.top;
-            *width = place.right - place.left;
-            *height = place.bottom - place.top;
-            return S_OK;
-        }
-        return passOn([&] { return standard_->accLocation(left, top, width, height, child); });
+        return standard_->accLocation(left, top, width, height, child);
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        return passOn([&] { return standard_->accNavigate(direction, start, end); });
+        return standard_->accNavigate(direction, start, end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT* child) override {
-        return passOn([&] { return standard_->accHitTest(left, top, child); });
+        return standard_->accHitTest(left, top, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return passOn([&] { return standard_->accDoDefaultAction(child); });
+        return standard_->accDoDefaultAction(child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-        return passOn([&] { return standard_->put_accName(child, name); });
+        return standard_->put_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        return passOn([&] { return standard_->put_accValue(child, value); });
+        return standard_->put_accValue(child, value);
     }
 
   private:
-    // The standard object's answer, where Windows gave one (Wine may give none).
-    template <typename Call>
-    HRESULT passOn(Call&& call) {
-        return standard_ != nullptr ? call() : DISP_E_MEMBERNOTFOUND;
-    }
-
     static bool isSelf(const VARIANT& child) {
         return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
     }
@@ -219,7 +183,7 @@ LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM
             if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
                 // LresultFromObject takes a reference of its own.
                 if (const auto annotated = annotatedAccessible(control)) {
-                    return ::LresultFromObject(IID_IAccessible, wParam, annotated.Get());
+                    return ::LresultFromObject(__uuidof(IAccessible), wParam, annotated.Get());
                 }
             }
             break;
@@ -243,9 +207,10 @@ Microsoft::WRL::ComPtr<IAccessible> annotatedAccessible(HWND control) {
         return annotated;
     }
     Microsoft::WRL::ComPtr<IAccessible> standard;
-    if (FAILED(::CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
-                                           reinterpret_cast<void**>(standard.GetAddressOf())))) {
-        standard.Reset();
+    if (FAILED(::CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                           reinterpret_cast<void**>(standard.GetAddressOf()))) ||
+        !standard) {
+        return annotated;  // the control is left to the system
     }
     // Made with the one reference that `annotated` holds.
     annotated.Attach(new AnnotatedAccessible(std::move(standard), control, *annotation));

@@ -22,5 +22,5 @@ struct AccessibleAnnotation {
 void annotateForAssistiveTechnology(HWND control, AccessibleAnnotation annotation);
 
 // The object that an annotated control hands out for OBJID_CLIENT; none for a control without
-// annotation.
+// annotation, or one the system has no standard object for.
 Microsoft::WRL::ComPtr<IAccessible> annotatedAccessible(HWND control);

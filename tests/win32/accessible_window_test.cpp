@@ -1,8 +1,7 @@
 // What assistive technology reads of the real Win32 window's controls: the name, description,
-// role and value of the object each control hands out for OBJID_CLIENT. A screen reader gets it
-// through AccessibleObjectFromWindow, which Wine cannot yet take across (its LresultFromObject
-// finds no marshaller for IAccessible), so the objects are asked here directly, and through
-// AccessibleObjectFromWindow where the system can.
+// role and value of the object each control hands out for OBJID_CLIENT, asked directly and, as
+// a screen reader asks for it, through AccessibleObjectFromWindow. The end-to-end tests read
+// the same from another process.
 #include <windows.h>
 
 #include <commctrl.h>  // after windows.h, which it needs
@@ -151,12 +150,19 @@ TEST_F(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
         ::SetWindowTextW(gauge, L"100%");  // as the gauge shows at the end of Load
         EXPECT_EQ(readAccessible(annotatedAccessible(gauge)).value, L"100");
 
-        // Where the system hands the objects across, a screen reader reads the same.
-        Microsoft::WRL::ComPtr<IAccessible> fromWindow;
-        if (SUCCEEDED(::AccessibleObjectFromWindow(
-                gauge, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                reinterpret_cast<void**>(fromWindow.GetAddressOf())))) {
-            EXPECT_EQ(readAccessible(fromWindow).name, L"Progress");
+        // A screen reader asks for IAccessible by the id Windows gives it, written out here: a
+        // program that took IID_IAccessible from the wrong library (liboleacc's import stub,
+        // whose bytes are code) answered no screen reader.
+        constexpr GUID kIAccessible = {
+            0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+        for (const HWND control : {gauge, cases[0].control}) {
+            Microsoft::WRL::ComPtr<IAccessible> fromWindow;
+            ASSERT_EQ(::AccessibleObjectFromWindow(
+                          control, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                          reinterpret_cast<void**>(fromWindow.GetAddressOf())),
+                      S_OK);
+            EXPECT_EQ(readAccessible(fromWindow).name,
+                      control == gauge ? L"Progress" : cases[0].name);
         }
         ::DestroyWindow(window);
     }
