@@ -7,6 +7,14 @@ namespace {
 
 using processing::Language;
 
+// A Windows LANGID is a primary language in its low ten bits and a sublanguage (a country, say)
+// above them.
+constexpr unsigned short kPrimaryLanguageBits = 0x3FF;
+constexpr unsigned short kFrench = 0x0C;             // LANG_FRENCH
+constexpr unsigned short kEnglish = 0x09;            // LANG_ENGLISH
+constexpr unsigned short kCanadianFrench = 0x0C0C;   // fr-CA
+constexpr unsigned short kCanadianEnglish = 0x1009;  // en-CA
+
 // The language a locale or language name names, where the program has it: "fr_CA.UTF-8" and
 // "fr" name French, "en_GB" English.
 std::optional<Language> languageNamed(std::string_view name) {
@@ -58,6 +66,13 @@ Language languageOfEnvironment() {
 }
 
 Language languageOfWindowsLanguage(unsigned short languageId) {
-    constexpr unsigned short kFrench = 0x0C;  // LANG_FRENCH, the primary language's bits
-    return (languageId & 0x3FF) == kFrench ? Language::French : Language::English;
+    return (languageId & kPrimaryLanguageBits) == kFrench ? Language::French : Language::English;
+}
+
+unsigned short windowsLanguageOfTexts(Language language, unsigned short userLanguageId) {
+    const unsigned short primary = language == Language::French ? kFrench : kEnglish;
+    if ((userLanguageId & kPrimaryLanguageBits) == primary) {
+        return userLanguageId;
+    }
+    return language == Language::French ? kCanadianFrench : kCanadianEnglish;
 }

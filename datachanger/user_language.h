@@ -20,3 +20,9 @@ processing::Language languageOfEnvironment();
 
 // On Windows, the user's display language, as GetUserDefaultUILanguage gives it (a LANGID).
 processing::Language languageOfWindowsLanguage(unsigned short languageId);
+
+// The language the window's texts are in, as a Windows LANGID, for assistive technology to read
+// them with the right voice (UI Automation's Culture): the user's own variant of that language
+// where the display language is one (fr-FR for a user in France), Canada's otherwise (fr-CA,
+// en-CA).
+unsigned short windowsLanguageOfTexts(processing::Language language, unsigned short userLanguageId);

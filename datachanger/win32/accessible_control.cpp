@@ -2,9 +2,12 @@
 
 #include <commctrl.h>  // after windows.h, which it needs
 #include <oleacc.h>
+#include <servprov.h>
 
 #include <memory>
 #include <utility>
+
+#include "accessible_extension.h"
 
 namespace {
 
@@ -13,7 +16,8 @@ constexpr const wchar_t* kAnnotationProperty = L"DataChanger.AccessibleAnnotatio
 
 // The standard accessible object of a control, with the annotation's name, description and
 // role in place of its own (and, for the gauge, its value); everything else is passed through.
-class AnnotatedAccessible final : public IAccessible {
+// Its IServiceProvider hands UI Automation the language of its texts.
+class AnnotatedAccessible final : public IAccessible, public IServiceProvider {
   public:
     AnnotatedAccessible(Microsoft::WRL::ComPtr<IAccessible> standard, HWND control,
                         AccessibleAnnotation annotation)
@@ -29,6 +33,11 @@ class AnnotatedAccessible final : public IAccessible {
             AddRef();
             return S_OK;
         }
+        if (id == __uuidof(IServiceProvider)) {
+            *object = static_cast<IServiceProvider*>(this);
+            AddRef();
+            return S_OK;
+        }
         // Nothing of the standard object's own: one of its interfaces (its marshaller, say) would
         // stand for it, not for this object, and a screen reader would get no names.
         *object = nullptr;
@@ -41,6 +50,18 @@ class AnnotatedAccessible final : public IAccessible {
             delete this;
         }
         return left;
+    }
+
+    // IServiceProvider: the object's IAccessibleEx, for UI Automation.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID id, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        if (service != __uuidof(IAccessibleEx)) {
+            return E_NOINTERFACE;
+        }
+        return accessibleExtension(this, annotation_.culture)->QueryInterface(id, object);
     }
 
     // IDispatch

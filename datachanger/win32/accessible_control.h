@@ -8,12 +8,13 @@
 #include <string>
 
 // What assistive technology reads of a control beyond what Windows derives itself: its name, its
-// description and its role (ROLE_SYSTEM_TEXT, or ROLE_SYSTEM_PROGRESSBAR for the gauge, whose
-// value is its text without the "%").
+// description, its role (ROLE_SYSTEM_TEXT, or ROLE_SYSTEM_PROGRESSBAR for the gauge, whose
+// value is its text without the "%") and the language of its texts, for UI Automation.
 struct AccessibleAnnotation {
     std::wstring name;
     std::wstring description;
     LONG role;
+    LCID culture;
 };
 
 // Makes `control` answer WM_GETOBJECT with the standard accessible object of its kind, wrapped

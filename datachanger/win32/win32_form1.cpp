@@ -18,6 +18,7 @@
 #include "party_names.h"
 #include "processing/text/translation.h"
 #include "regional_settings.h"
+#include "user_language.h"
 #include "wide_text.h"
 #include "window_font.h"
 
@@ -145,11 +146,14 @@ void Win32Form1::createControls() {
         return control;
     };
     const std::wstring shareDescription = toWide(accessible_names::shareDescription());
+    const LCID culture = MAKELCID(
+        windowsLanguageOfTexts(processing::currentLanguage(), ::GetUserDefaultUILanguage()),
+        SORT_DEFAULT);
 
     memo1_ = edit(
         handle(), "",
         ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL,
-        control_id::kMemo1, {toWide(accessible_names::logName()), L"", ROLE_SYSTEM_TEXT});
+        control_id::kMemo1, {toWide(accessible_names::logName()), L"", ROLE_SYSTEM_TEXT, culture});
 
     panel1_.emplace(handle(), control_id::kPanel1);
     const HWND panel1 = panel1_->handle();
@@ -162,10 +166,11 @@ void Win32Form1::createControls() {
         for (int party = 0; party < processing::kPartyCount; ++party) {
             edit(panel1, kFieldStartText, ES_AUTOHSCROLL, control_id::shareField(column, party),
                  {toWide(accessible_names::shareField(column, party)), shareDescription,
-                  ROLE_SYSTEM_TEXT});
+                  ROLE_SYSTEM_TEXT, culture});
         }
-        edit(panel1, kFieldStartText, ES_AUTOHSCROLL, control_id::totalField(column),
-             {toWide(accessible_names::total(column)), shareDescription, ROLE_SYSTEM_TEXT});
+        edit(
+            panel1, kFieldStartText, ES_AUTOHSCROLL, control_id::totalField(column),
+            {toWide(accessible_names::total(column)), shareDescription, ROLE_SYSTEM_TEXT, culture});
     }
 
     panel2_.emplace(handle(), control_id::kPanel2);
@@ -176,7 +181,7 @@ void Win32Form1::createControls() {
     }
     gauge1_ = addControl(panel2, L"STATIC", L"0%", SS_OWNERDRAW, 0, control_id::kGauge1);
     annotateForAssistiveTechnology(
-        gauge1_, {toWide(accessible_names::gaugeName()), L"", ROLE_SYSTEM_PROGRESSBAR});
+        gauge1_, {toWide(accessible_names::gaugeName()), L"", ROLE_SYSTEM_PROGRESSBAR, culture});
     ::ShowWindow(gauge1_, SW_HIDE);
     built_ = true;
 

@@ -79,6 +79,26 @@ TEST(UserLanguage, WindowsFollowsTheDisplayLanguage) {
     EXPECT_EQ(languageOfWindowsLanguage(0x008C), Language::English);  // Alsatian, not French
 }
 
+// The culture a screen reader is told the texts are in: the user's own French or English where
+// the display language is one, else Canada's.
+TEST(UserLanguage, TheTextsLanguageForAssistiveTechnology) {
+    const struct {
+        Language texts;
+        unsigned short user, expected;
+    } cases[] = {
+        {Language::French, 0x0C0C, 0x0C0C},   // fr-CA
+        {Language::French, 0x040C, 0x040C},   // fr-FR keeps France
+        {Language::French, 0x0409, 0x0C0C},   // an en-US user, French forced: fr-CA
+        {Language::English, 0x0409, 0x0409},  // en-US
+        {Language::English, 0x0809, 0x0809},  // en-GB
+        {Language::English, 0x0407, 0x1009},  // de-DE: the texts are English, en-CA
+        {Language::English, 0x0C0C, 0x1009},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(windowsLanguageOfTexts(c.texts, c.user), c.expected) << std::hex << c.user;
+    }
+}
+
 // The English captions are the data file's keys as text, so that today's window is unchanged.
 TEST(PartyCaptions, AreTheKeysInEnglishAndTheirOwnInFrench) {
     for (int party = 0; party < processing::kPartyCount; ++party) {

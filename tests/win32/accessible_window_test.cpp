@@ -7,6 +7,9 @@
 #include <commctrl.h>  // after windows.h, which it needs
 #include <gtest/gtest.h>
 #include <oleacc.h>
+#include <servprov.h>
+#include <uiautomationclient.h>
+#include <uiautomationcore.h>
 #include <wrl/client.h>
 
 #include <string>
@@ -21,12 +24,41 @@ namespace {
 struct Accessible {
     std::wstring name, description, value;
     LONG role = 0;
+    LCID culture = 0;  // UI Automation's Culture, through the object's IAccessibleEx; 0 for none
 };
 
 std::wstring taken(BSTR text) {
     std::wstring value = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : L"";
     ::SysFreeString(text);
     return value;
+}
+
+// The language UI Automation's proxy of `object` reads its texts in: the Culture that its
+// IAccessibleEx gives, as the proxy asks for it, where it pairs with the object itself.
+LCID cultureOf(const Microsoft::WRL::ComPtr<IAccessible>& object) {
+    Microsoft::WRL::ComPtr<IServiceProvider> services;
+    Microsoft::WRL::ComPtr<IAccessibleEx> extension;
+    Microsoft::WRL::ComPtr<IRawElementProviderSimple> provider;
+    if (FAILED(object.As(&services)) ||
+        FAILED(services->QueryService(__uuidof(IAccessibleEx), __uuidof(IAccessibleEx),
+                                      reinterpret_cast<void**>(extension.GetAddressOf()))) ||
+        FAILED(extension.As(&provider))) {
+        return 0;
+    }
+    Microsoft::WRL::ComPtr<IAccessible> paired;
+    LONG child = -1;
+    if (FAILED(extension->GetIAccessiblePair(paired.GetAddressOf(), &child)) || paired != object ||
+        child != CHILDID_SELF) {
+        return 0;
+    }
+    VARIANT name{};
+    provider->GetPropertyValue(UIA_NamePropertyId, &name);  // the object's own: none here
+    VARIANT culture{};
+    if (FAILED(provider->GetPropertyValue(UIA_CulturePropertyId, &culture)) ||
+        culture.vt != VT_I4 || name.vt != VT_EMPTY) {
+        return 0;
+    }
+    return static_cast<LCID>(culture.lVal);
 }
 
 // What `object` says of itself.
@@ -54,6 +86,7 @@ Accessible readAccessible(const Microsoft::WRL::ComPtr<IAccessible>& object) {
     if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) {
         read.role = role.lVal;
     }
+    read.culture = cultureOf(object);
     return read;
 }
 
@@ -104,7 +137,11 @@ TEST_F(AccessibleWindow, NamesAreInTheProgramsLanguage) {
         };
         for (const auto& c : cases) {
             ASSERT_NE(c.control, nullptr) << c.name;
-            EXPECT_EQ(readAccessible(annotatedAccessible(c.control)).name, c.name);
+            const Accessible read = readAccessible(annotatedAccessible(c.control));
+            EXPECT_EQ(read.name, c.name);
+            // French, so that a screen reader takes a French voice (fr-CA, as the test's user
+            // speaks English).
+            EXPECT_EQ(read.culture, MAKELCID(0x0C0C, SORT_DEFAULT)) << c.name;
         }
         const Accessible field = readAccessible(annotatedAccessible(cases[0].control));
         EXPECT_EQ(field.description, L"votes par 10\u00a0000");
@@ -142,6 +179,7 @@ TEST_F(AccessibleWindow, EveryControlHasTheNameAScreenReaderSpeaks) {
             const Accessible read = readAccessible(annotatedAccessible(c.control));
             EXPECT_EQ(read.name, c.name);
             EXPECT_EQ(read.role, c.role) << c.name;
+            EXPECT_EQ(PRIMARYLANGID(LANGIDFROMLCID(read.culture)), LANG_ENGLISH) << c.name;
             if (c.description != nullptr) {
                 EXPECT_EQ(read.description, c.description) << c.name;
             }
