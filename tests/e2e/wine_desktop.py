@@ -6,6 +6,7 @@ session and asks every window for its text (Wine's message boxes copy nothing on
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -19,6 +20,13 @@ from check_executable import RT_MANIFEST, PortableExecutable  # noqa: E402
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 PREFIX_RECIPE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix")
+
+
+def wine_version():
+    """Wine's major version: 8 on Debian 12, 10 on Debian 13."""
+    told = subprocess.run([WINE, "--version"], check=True, capture_output=True, text=True,
+                          timeout=60).stdout
+    return int(re.match(r"wine-(\d+)", told).group(1))
 
 
 def declares_each_monitors_resolution(executable):
@@ -127,13 +135,23 @@ class WineProgram:
         self.errors.close()
 
     # -- reading the screen ------------------------------------------------------------------
-    def windows(self, attempts=3):
+    def windows(self):
+        return self.read()
+
+    def accessible(self):
+        """What a screen reader in another process reads of each control of the main window, by
+        its design name: {"msaa": Active Accessibility's name, "uia": UI Automation's}, None
+        where the system gives none."""
+        return self.read("--accessible")
+
+    def read(self, *arguments, attempts=3):
         # The answer comes through a file, not a pipe, for the reason given in WinePrefix.recipe.
         # A reader that Wine failed to start is started again.
         for attempt in range(attempts):
             with tempfile.TemporaryFile() as answer:
-                done = subprocess.run([WINE, self.reader], env=self.env, stdin=subprocess.DEVNULL,
-                                      stdout=answer, stderr=subprocess.DEVNULL, timeout=60)
+                done = subprocess.run([WINE, self.reader, *arguments], env=self.env,
+                                      stdin=subprocess.DEVNULL, stdout=answer,
+                                      stderr=subprocess.DEVNULL, timeout=60)
                 if done.returncode == 0:
                     answer.seek(0)
                     return json.loads(answer.read().decode("utf-8"))

@@ -4,8 +4,14 @@
 // copy their text to the clipboard, so this is how a test reads what the screen shows.
 //
 //   window_reader.exe                 the windows
+//   window_reader.exe --accessible    what a screen reader in another process reads of each
+//                                     control of the main window, by its design name
 //   window_reader.exe --monitor-dpi   the dots per inch of the monitor the program opens on
 #include <windows.h>
+
+#include <oleacc.h>  // after windows.h, which it needs
+#include <uiautomationclient.h>
+#include <wrl/client.h>
 
 #include <cstdio>
 #include <string>
@@ -149,6 +155,89 @@ BOOL CALLBACK addWindow(HWND window, LPARAM list) {
     return TRUE;
 }
 
+// The name Active Accessibility gives a control's client object, as a screen reader asks for it
+// from another process; JSON null where it gives none.
+std::string accessibleName(HWND control) {
+    Microsoft::WRL::ComPtr<IAccessible> object;
+    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                            __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(object.GetAddressOf())))) {
+        return "null";
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (FAILED(object->get_accName(self, &name))) {
+        return "null";
+    }
+    const std::string read = jsonString(toUtf8(std::wstring(name, ::SysStringLen(name))));
+    ::SysFreeString(name);
+    return read;
+}
+
+// UI Automation's flat calls, from the system's uiautomationcore.dll (Windows 7 and later; Wine
+// has them from version 9).
+struct UiaCalls {
+    using NodeFromHandle = HRESULT(WINAPI*)(HWND, void**);
+    using GetPropertyValue = HRESULT(WINAPI*)(void*, PROPERTYID, VARIANT*);
+    using NodeRelease = BOOL(WINAPI*)(void*);
+    NodeFromHandle nodeFromHandle = nullptr;
+    GetPropertyValue getPropertyValue = nullptr;
+    NodeRelease nodeRelease = nullptr;
+
+    static UiaCalls ofSystem() {
+        UiaCalls calls;
+        const HMODULE module =
+            ::LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (module == nullptr) {
+            return calls;
+        }
+        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the way to a system call
+        calls.nodeFromHandle = reinterpret_cast<NodeFromHandle>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(module, "UiaNodeFromHandle")));
+        calls.getPropertyValue = reinterpret_cast<GetPropertyValue>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(module, "UiaGetPropertyValue")));
+        calls.nodeRelease = reinterpret_cast<NodeRelease>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(module, "UiaNodeRelease")));
+        // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+        return calls;
+    }
+};
+
+// The name UI Automation gives a control; JSON null where the system has no UI Automation for
+// another process's window (Wine 8).
+std::string automationName(const UiaCalls& uia, HWND control) {
+    void* node = nullptr;
+    if (uia.nodeFromHandle == nullptr || uia.getPropertyValue == nullptr ||
+        uia.nodeRelease == nullptr || FAILED(uia.nodeFromHandle(control, &node)) ||
+        node == nullptr) {
+        return "null";
+    }
+    VARIANT name{};
+    std::string read = "null";
+    if (SUCCEEDED(uia.getPropertyValue(node, UIA_NamePropertyId, &name)) && name.vt == VT_BSTR) {
+        read = jsonString(toUtf8(std::wstring(name.bstrVal, ::SysStringLen(name.bstrVal))));
+    }
+    ::VariantClear(&name);
+    uia.nodeRelease(node);
+    return read;
+}
+
+struct AccessibleListing {
+    UiaCalls uia;
+    std::string entries;
+};
+
+BOOL CALLBACK addAccessibleChild(HWND child, LPARAM list) {
+    auto& listing = *reinterpret_cast<AccessibleListing*>(list);
+    listing.entries += std::string(listing.entries.empty() ? "" : ",\n") +
+                       jsonString(control_id::name(::GetDlgCtrlID(child))) +
+                       ": {\"msaa\": " + accessibleName(child) +
+                       ", \"uia\": " + automationName(listing.uia, child) + "}";
+    return TRUE;
+}
+
 // Whether this reader is aware of each monitor's resolution, as its manifest declares. Only then
 // are the places it prints the screen's own pixels: Windows (and Wine since version 9) give an
 // unaware program every place scaled back to 96 dots per inch, so that a window at 120 would
@@ -199,6 +288,17 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::string(argv[1]) == "--monitor-dpi") {
         std::printf("%d\n", monitorDpi());
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--accessible") {
+        const HWND form = ::FindWindowW(L"TForm1", nullptr);
+        if (form == nullptr || FAILED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+            std::fputs("window_reader: no main window, or no COM\n", stderr);
+            return 1;
+        }
+        AccessibleListing listing{UiaCalls::ofSystem(), ""};
+        ::EnumChildWindows(form, addAccessibleChild, reinterpret_cast<LPARAM>(&listing));
+        std::printf("{%s}\n", listing.entries.c_str());
         return 0;
     }
     std::string windows;
