@@ -11,7 +11,9 @@ What it installs, per machine:
     "datachanger" typed in Command Prompt or PowerShell starts datachanger.com;
   - a Start-menu shortcut, "Data Changer", with the program's icon, that starts it in the
     user's Documents folder (as the Linux menu entry starts it in the home folder): the program
-    works in the folder it starts in, and Program Files is no data folder;
+    works in the folder it starts in, and Program Files is no data folder. Its description, as
+    the file type's name, is a string resource of datachanger.exe, which Windows shows in the
+    user's display language (windows_shell_texts.py); the English is the installer's own too;
   - the .vtq association as Windows programs declare one: the ProgID DataChanger.vtq with its
     icon and an "open" verb that hands the file over, .vtq\\OpenWithProgids and
     Applications\\datachanger.exe\\SupportedTypes, so that "Open with" lists the program. .vtq's
@@ -38,6 +40,10 @@ import sys
 import tempfile
 import uuid
 from xml.sax.saxutils import quoteattr
+
+sys.dont_write_bytecode = True  # no compiled copy of the module below in the checkout
+from windows_shell_texts import (FILE_TYPE_NAME_ID, SHORTCUT_DESCRIPTION_ID,  # noqa: E402
+                                 TEXTS)
 
 NAME = "Data Changer"
 PUBLISHER = "Data Changer developers"
@@ -109,7 +115,8 @@ def source(version, architecture, documents):
     vtq = classes + ".vtq"
     application = classes + "Applications\\datachanger.exe"
     association = "\n".join("            " + registry(*value) for value in [
-        (prog_id, "Data Changer data file"),
+        (prog_id, TEXTS[FILE_TYPE_NAME_ID]),
+        (prog_id, f"@{program},-{FILE_TYPE_NAME_ID}", "FriendlyTypeName"),
         (prog_id + "\\DefaultIcon", program + ",0"),
         (prog_id + "\\shell\\open\\command", open_command),
         (vtq + "\\OpenWithProgids", "", PROG_ID),
@@ -146,7 +153,7 @@ def source(version, architecture, documents):
             <File Id="datachanger.exe" Name="datachanger.exe" Source="datachanger.exe"
                   KeyPath="yes"/>
             <Shortcut Id="StartMenuShortcut" Directory="ProgramMenuFolder" Name="{NAME}"
-                      Description="Rescale the party vote counts of a district data file"
+                      Description={quoteattr(TEXTS[SHORTCUT_DESCRIPTION_ID])}
                       Target="{program}" WorkingDirectory="PersonalFolder"
                       Icon="datachanger.ico"/>
 {association}
@@ -196,6 +203,14 @@ def path_queries():
     ]
 
 
+def shortcut_description_queries():
+    """The Start-menu shortcut's description taken from datachanger.exe's string table, in the
+    user's language (Windows Installer 4.0's MUI columns, which wixl 0.101 leaves empty)."""
+    return ["UPDATE `Shortcut` SET `DescriptionResourceDLL` = '[#datachanger.exe]', "
+            f"`DescriptionResourceId` = {SHORTCUT_DESCRIPTION_ID} "
+            "WHERE `Shortcut` = 'StartMenuShortcut'"]
+
+
 def short_name_queries(files, folder, shortcut):
     """Short names for the installed files, their folder and the Start-menu shortcut, each the
     only one of its folder that needs one."""
@@ -239,9 +254,10 @@ def main():
                        cwd=staging, env=environment, check=True)
         # What wixl 0.101 cannot write: component conditions (.vtq's default is set only where
         # no other program holds it), the Environment table (it came in 0.104, keyed by a random
-        # id) and short names.
+        # id), the shortcut's description from a resource and short names.
         queries = [f"UPDATE `Component` SET `Condition` = '{VTQ_DEFAULT_CONDITION}' "
                    "WHERE `Component` = 'VtqDefault'", *path_queries(),
+                   *shortcut_description_queries(),
                    *short_name_queries(["datachanger.exe", "datachanger.com", *documents],
                                        NAME, NAME)]
         for query in queries:

@@ -17,6 +17,7 @@ folders are compared.
 """
 import argparse
 import glob
+import json
 import os
 import shutil
 import subprocess
@@ -111,6 +112,15 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
                 return fields[3] if len(fields) > 3 else ""
         return None
 
+    def indirect_string(self, reference, french=False):
+        """The text a registry value "@FILE,-ID" names, as Explorer reads it for a user whose
+        display language is English, or French."""
+        env = wine_desktop.french_display_language(self.folder) if french else None
+        status, printed = self.prefix.wine(OPTIONS.reader, "--indirect-string", reference,
+                                           env=env)
+        self.assertEqual(status, 0, printed)
+        return json.loads(printed)
+
     def exists(self, key):
         return self.prefix.wine("reg", "query", key)[0] == 0
 
@@ -161,6 +171,15 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(data, "new.txt")))
         self.assertEqual(os.listdir(elsewhere), [])
         program.close_window()
+
+        # The file type's name, in the user's display language, from the program's resources
+        # (last: a Wine process started with a French display language makes the prefix's
+        # regional format French too).
+        type_name = self.value(r"HKCR\DataChanger.vtq", "FriendlyTypeName")
+        self.assertEqual(type_name, f"@{INSTALLED},-102")
+        self.assertEqual(self.indirect_string(type_name), "Data Changer data file")
+        self.assertEqual(self.indirect_string(type_name, french=True),
+                         "Fichier de donn\u00e9es Data Changer")
 
         self.assertEqual(self.msiexec("/x"), 0, self.log_tail())
         self.assertFalse(os.path.exists(program_files))

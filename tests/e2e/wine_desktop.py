@@ -67,11 +67,15 @@ class WinePrefix:
             raise RuntimeError(f"tests/wine/prefix {command} failed: " + done.stderr.decode())
         return done.stdout.decode()
 
-    def wine(self, *args, debug=None, cwd=None):
+    def wine(self, *args, debug=None, cwd=None, env=None):
         """Runs a Wine command in the prefix, in the folder `cwd` if given; returns its exit
         status and what it printed, which comes through a file for the reason given in
-        recipe(). `debug` is what Wine reports of itself (WINEDEBUG), nothing unless told."""
-        env = dict(self.env, WINEDEBUG=debug) if debug else self.env
+        recipe(). `debug` is what Wine reports of itself (WINEDEBUG), nothing unless told; `env`
+        changes the prefix's environment, None unsetting a variable."""
+        env = {name: value for name, value in dict(self.env, **(env or {})).items()
+               if value is not None}
+        if debug:
+            env["WINEDEBUG"] = debug
         with tempfile.TemporaryFile() as output:
             done = subprocess.run([WINE, *args], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                                   stdout=output, stderr=subprocess.STDOUT, timeout=120)

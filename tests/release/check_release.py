@@ -131,11 +131,18 @@ class Release(unittest.TestCase):
                 self.assertEqual((shortcut[1], shortcut[2], shortcut[4], shortcut[8], shortcut[11]),
                                  ("ProgramMenuFolder", "DATACH~1|Data Changer",
                                   "[#datachanger.exe]", "datachanger.ico", "PersonalFolder"))
+                # Its description in the user's language, from the program's string 101 (the
+                # English beside it for a system that reads no resources).
+                self.assertEqual((shortcut[6], shortcut[14], shortcut[15]),
+                                 ("Rescale the party vote counts of a district data file",
+                                  "[#datachanger.exe]", "101"))
                 values = {(row[2], row[3]): row[4] for row in msi_table(msi, "Registry")}
                 classes = "Software\\Classes\\"
                 for key, name, value in [
                         ("DataChanger.vtq\\shell\\open\\command", "", '"[#datachanger.exe]" "%1"'),
                         ("DataChanger.vtq\\DefaultIcon", "", "[#datachanger.exe],0"),
+                        ("DataChanger.vtq", "", "Data Changer data file"),
+                        ("DataChanger.vtq", "FriendlyTypeName", "@[#datachanger.exe],-102"),
                         (".vtq\\OpenWithProgids", "DataChanger.vtq", ""),
                         ("Applications\\datachanger.exe\\SupportedTypes", ".vtq", ""),
                         (".vtq", "", "DataChanger.vtq")]:

@@ -1,7 +1,8 @@
 """Checks a Windows program of the release: one executable (PE32 for x86, PE32+ for x64) for
 the GUI subsystem, datachanger.exe, or for the console, datachanger.com, that imports only
 Windows system libraries and carries its icon, its own file name and the project's version in
-its version resource and manifest, and its licence.
+its version resource and manifest, and its licence; datachanger.exe also carries what Windows
+shows of it outside its window, in English and in each language of the catalogue.
 
     python3 check_executable.py build-windows/app/datachanger.exe x86 1.1.0
 """
@@ -11,10 +12,15 @@ import struct
 import sys
 import unittest
 
+sys.dont_write_bytecode = True  # no compiled copy of the modules below in the checkout
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "packaging"))
+import windows_shell_texts  # noqa: E402
+
 # Libraries that every Windows from 7 on has; nothing else may be needed beside the file.
 SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
                     "advapi32.dll", "shell32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll"}
-RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+RT_ICON, RT_STRING, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 6, 14, 16, 24
 # The subsystem of each program: the Windows GUI (no console window), or a console.
 SUBSYSTEMS = {".exe": 2, ".com": 3}
 # The machine and the optional header's magic of each architecture.
@@ -62,6 +68,10 @@ class PortableExecutable:
 
     def resources(self):
         """{type id: [the data of each resource of that type]}"""
+        return {kind: [data for _, _, data in found] for kind, found in self.resource_tree().items()}
+
+    def resource_tree(self):
+        """{type id: [(name or id, language id, data) of each resource of that type]}"""
         rva, _ = self.directories[2]
         if rva == 0:
             return {}  # a program without resources
@@ -70,17 +80,31 @@ class PortableExecutable:
         def entries(directory):
             named, numbered = struct.unpack_from("<HH", self.data, directory + 12)
             for i in range(named + numbered):
-                yield struct.unpack_from("<II", self.data, directory + 16 + 8 * i)
+                key, entry = struct.unpack_from("<II", self.data, directory + 16 + 8 * i)
+                yield key, base + (entry & 0x7FFFFFFF)
 
-        def leaves(entry):
-            if entry & 0x80000000:
-                for _, child in entries(base + (entry & 0x7FFFFFFF)):
-                    yield from leaves(child)
-            else:
-                data_rva, size = struct.unpack_from("<II", self.data, base + entry)
-                yield self.data[self.offset(data_rva):self.offset(data_rva) + size]
+        def data(leaf):
+            data_rva, size = struct.unpack_from("<II", self.data, leaf)
+            return self.data[self.offset(data_rva):self.offset(data_rva) + size]
 
-        return {kind: list(leaves(entry)) for kind, entry in entries(base)}
+        return {kind: [(name, language, data(leaf)) for name, names in entries(by_kind)
+                       for language, leaf in entries(names)]
+                for kind, by_kind in entries(base)}
+
+    def strings(self):
+        """{language id: {string id: text}}: the string tables, each a block of 16 strings
+        (block N holds ids 16 * (N - 1) to 16 * N - 1), each string its length in UTF-16 units
+        and its text."""
+        found = {}
+        for block, language, data in self.resource_tree().get(RT_STRING, []):
+            at = 0
+            for number in range(16 * (block - 1), 16 * block):
+                length = struct.unpack_from("<H", data, at)[0]
+                text = data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
+                at += 2 + 2 * length
+                if text:
+                    found.setdefault(language, {})[number] = text
+        return found
 
 
 class ShippedExecutable(unittest.TestCase):
@@ -145,6 +169,19 @@ class ShippedExecutable(unittest.TestCase):
         self.assertRegex(strings, "OriginalFilename\0+" + re.escape(os.path.basename(PATH)) + "\0")
         manifest = resources[RT_MANIFEST][0].decode("utf-8")
         self.assertIn(f'name="DataChanger" version="{VERSION}.0"', manifest)
+
+    def test_says_what_windows_shows_of_it_in_each_language(self):
+        # The Start-menu shortcut's description and the file type's name: English for en-US and
+        # any language the catalogue lacks, and each catalogue's language, sublanguage neutral.
+        if not PATH.endswith(".exe"):
+            self.assertNotIn(RT_STRING, self.pe.resources())
+            return
+        expected = {0x0409: windows_shell_texts.TEXTS}
+        for language, texts in windows_shell_texts.translations(os.path.join(ROOT, "po")).items():
+            expected[windows_shell_texts.PRIMARY_LANGUAGES[language]] = texts
+        self.assertEqual(self.pe.strings(), expected)
+        self.assertEqual(expected[0x000C][windows_shell_texts.FILE_TYPE_NAME_ID],
+                         "Fichier de donn\u00e9es Data Changer")
 
     def test_has_no_time_stamp(self):
         header = struct.unpack_from("<I", self.pe.data, 0x3C)[0]

@@ -7,15 +7,21 @@
 //   window_reader.exe --accessible    what a screen reader in another process reads of each
 //                                     control of the main window, by its design name
 //   window_reader.exe --monitor-dpi   the dots per inch of the monitor the program opens on
+//   window_reader.exe --indirect-string @FILE,-ID
+//                                     the string a registry value of that form names (a
+//                                     file type's FriendlyTypeName), in the user's language,
+//                                     as Explorer reads it
 #include <windows.h>
 
 #include <oleacc.h>  // after windows.h, which it needs
+#include <shlwapi.h>
 #include <uiautomationclient.h>
 #include <wrl/client.h>
 
 #include <cstdio>
 #include <string>
 
+#include "command_line_words.h"
 #include "control_ids.h"
 #include "wide_text.h"
 
@@ -238,6 +244,16 @@ BOOL CALLBACK addAccessibleChild(HWND child, LPARAM list) {
     return TRUE;
 }
 
+// The string an indirect string ("@C:\\...\\datachanger.exe,-102") names, as a JSON string; JSON
+// null where Windows cannot load it.
+std::string indirectString(const std::wstring& reference) {
+    wchar_t loaded[1024] = {};
+    if (FAILED(::SHLoadIndirectString(reference.c_str(), loaded, 1024, nullptr))) {
+        return "null";
+    }
+    return jsonString(toUtf8(loaded));
+}
+
 // Whether this reader is aware of each monitor's resolution, as its manifest declares. Only then
 // are the places it prints the screen's own pixels: Windows (and Wine since version 9) give an
 // unaware program every place scaled back to 96 dots per inch, so that a window at 120 would
@@ -288,6 +304,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::string(argv[1]) == "--monitor-dpi") {
         std::printf("%d\n", monitorDpi());
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--indirect-string") {
+        std::printf("%s\n", indirectString(commandLineArguments().at(1).wstring()).c_str());
         return 0;
     }
     if (argc == 2 && std::string(argv[1]) == "--accessible") {
