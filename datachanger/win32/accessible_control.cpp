@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "accessible_extension.h"
+#include "com_reference_count.h"
 
 namespace {
 
@@ -43,14 +44,8 @@ class AnnotatedAccessible final : public IAccessible, public IServiceProvider {
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return references_.add(); }
+    ULONG STDMETHODCALLTYPE Release() override { return references_.release(this); }
 
     // IServiceProvider: the object's IAccessibleEx, for UI Automation.
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID id, void** object) override {
@@ -188,7 +183,7 @@ class AnnotatedAccessible final : public IAccessible, public IServiceProvider {
     Microsoft::WRL::ComPtr<IAccessible> standard_;
     HWND control_;
     AccessibleAnnotation annotation_;  // a copy: a screen reader may outlive the control
-    ULONG references_ = 1;
+    ComReferenceCount references_;
 };
 
 // The annotation of a control, kept as a window property from annotateForAssistiveTechnology()

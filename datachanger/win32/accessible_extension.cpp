@@ -4,8 +4,11 @@
 
 #include <utility>
 
+#include "com_reference_count.h"
+
 namespace {
 
+// The IAccessibleEx of one accessible object, which stands for the object itself (CHILDID_SELF).
 class AccessibleExtension final : public IAccessibleEx, public IRawElementProviderSimple {
   public:
     AccessibleExtension(Microsoft::WRL::ComPtr<IAccessible> object, LCID culture)
@@ -27,14 +30,8 @@ class AccessibleExtension final : public IAccessibleEx, public IRawElementProvid
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return references_.add(); }
+    ULONG STDMETHODCALLTYPE Release() override { return references_.release(this); }
 
     // IAccessibleEx: the object stands for itself alone; it has no children of its own.
     HRESULT STDMETHODCALLTYPE GetObjectForChild(LONG /*child*/, IAccessibleEx** result) override {
@@ -102,7 +99,7 @@ class AccessibleExtension final : public IAccessibleEx, public IRawElementProvid
   private:
     Microsoft::WRL::ComPtr<IAccessible> object_;
     LCID culture_;
-    ULONG references_ = 1;
+    ComReferenceCount references_;
 };
 
 }  // namespace
