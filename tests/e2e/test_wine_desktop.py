@@ -209,7 +209,7 @@ class WineFrenchTest(WineResolutionTest):
         self.assertEqual((program.text("Label1"), program.text("Label3"), program.text("Label16")),
                          ("Lib\u00e9ral", "N\u00e9o-d\u00e9mocrate", "Votes par 10\u00a0000"))
         # What a screen reader in another process reads: through Active Accessibility, and
-        # through UI Automation where Wine has it for another process's window (from Wine 9).
+        # through UI Automation where Wine has it for another process's window (Wine 10, not 8).
         spoken = {"Lib": "Lib\u00e9ral, part actuelle",
                   "NNDP": "N\u00e9o-d\u00e9mocrate, part souhait\u00e9e",
                   "NTot": "Total, part souhait\u00e9e", "Memo1": "Journal",
@@ -217,7 +217,7 @@ class WineFrenchTest(WineResolutionTest):
                   "Label16": "Votes par 10\u00a0000"}
         read = program.accessible()
         self.assertEqual({name: read[name]["msaa"] for name in spoken}, spoken)
-        if wine_desktop.wine_version() >= 9:
+        if wine_desktop.wine_version() >= 10:
             self.assertEqual({name: read[name]["uia"] for name in spoken}, spoken)
         program.click("Button1")
         self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")

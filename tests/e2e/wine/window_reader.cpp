@@ -183,7 +183,7 @@ std::string accessibleName(HWND control) {
 }
 
 // UI Automation's flat calls, from the system's uiautomationcore.dll (Windows 7 and later; Wine
-// has them from version 9).
+// 8 has them but answers E_NOTIMPL for another process's window, Wine 10 answers).
 struct UiaCalls {
     using NodeFromHandle = HRESULT(WINAPI*)(HWND, void**);
     using GetPropertyValue = HRESULT(WINAPI*)(void*, PROPERTYID, VARIANT*);
