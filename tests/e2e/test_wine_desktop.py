@@ -137,6 +137,22 @@ class WineDecimalCommaTest(WineTest):
         self.assertRegex(program.log()[9], r"^Ratio 0: 1,\d+$")
 
 
+# The resolutions above 96 dots per inch that the window is tested at, each with a screen large
+# enough for the window there.
+LARGER_RESOLUTIONS = {120: "1280x960", 144: "1600x1100", 192: "2000x1400"}
+
+
+def at_larger_resolutions(base):
+    """The test class `base` again at each larger resolution, as this module's BASE120Test,
+    BASE144Test and BASE192Test (WineFrench120Test for WineFrenchTest), the names CTest runs."""
+    stem = base.__name__.removesuffix("Test")
+    for dpi, screen in LARGER_RESOLUTIONS.items():
+        name = f"{stem}{dpi}Test"
+        globals()[name] = type(name, (base,), {"DPI": dpi, "SCREEN": screen})
+    return base
+
+
+@at_larger_resolutions
 class WineResolutionTest(WineTest):
     """At every resolution the window is laid out for the font it draws with: in a real run
     every text is whole and every control inside its panel."""
@@ -175,21 +191,7 @@ class WineResolutionTest(WineTest):
         self.assertEqual(program.close_window(), 0)
 
 
-class WineResolution120Test(WineResolutionTest):
-    DPI = 120
-    SCREEN = "1280x960"
-
-
-class WineResolution144Test(WineResolutionTest):
-    DPI = 144
-    SCREEN = "1600x1100"
-
-
-class WineResolution192Test(WineResolutionTest):
-    DPI = 192
-    SCREEN = "2000x1400"
-
-
+@at_larger_resolutions
 class WineFrenchTest(WineResolutionTest):
     """A user whose display language is French: the window, its boxes and its log in French,
     and nothing cut off at 96, 120, 144 and 192 dots per inch."""
@@ -235,21 +237,6 @@ class WineFrenchTest(WineResolutionTest):
         program.click("Button3")
         self.assertEqual(program.close_box(self.TITLE), "Fichier introuvable.")
         self.assertEqual(program.close_window(), 0)
-
-
-class WineFrench120Test(WineFrenchTest):
-    DPI = 120
-    SCREEN = "1280x960"
-
-
-class WineFrench144Test(WineFrenchTest):
-    DPI = 144
-    SCREEN = "1600x1100"
-
-
-class WineFrench192Test(WineFrenchTest):
-    DPI = 192
-    SCREEN = "2000x1400"
 
 
 class Screen:
