@@ -45,14 +45,18 @@ def string_table(language, texts):
 
 
 def translations(po_folder):
-    """Each language's texts from its catalogue; a language without a text fails the build."""
+    """Each language's texts from its catalogue; a catalogue the program's build would refuse
+    (po/make_catalogue.py), or a language without a text, fails the build."""
     with open(os.path.join(po_folder, "LINGUAS"), encoding="utf-8") as f:
         languages = [word for line in f if not line.startswith("#") for word in line.split()]
     found = {}
     for language in languages:
-        translated = {entry.english: entry.translation
-                      for entry in catalogue.entries(os.path.join(po_folder, f"{language}.po"))
-                      if not entry.context and entry.translation and "fuzzy" not in entry.flags}
+        path = os.path.join(po_folder, f"{language}.po")
+        entries = catalogue.entries(path)
+        problems = catalogue.problems(entries)
+        if problems:
+            raise SystemExit("\n".join(f"{path}: {problem}" for problem in problems))
+        translated = {entry.english: entry.translation for entry in entries if not entry.context}
         missing = [english for english in TEXTS.values() if english not in translated]
         if missing or language not in PRIMARY_LANGUAGES:
             raise SystemExit(f"{language}.po: no Windows string table for {missing or language}")
