@@ -73,6 +73,12 @@ def walk(nodes):
         yield from walk(node["children"])
 
 
+def changed_environment(environment, changes):
+    """`environment` with `changes` made to it, a change to None unsetting a variable."""
+    changed = dict(environment, **(changes or {}))
+    return {name: value for name, value in changed.items() if value is not None}
+
+
 def stop(process):
     """Ends a process we started, politely first."""
     if process.poll() is None:
@@ -174,9 +180,8 @@ class Program:
         self.words = words or ENGLISH
         self.name = os.path.basename(executable)  # its application's name on the bus
         self.errors = tempfile.TemporaryFile()  # a pipe could fill up and stall the program
-        environment = dict(x_server.env, **(env or {}))
-        environment = {name: value for name, value in environment.items() if value is not None}
-        self.process = subprocess.Popen([executable, *arguments], cwd=folder, env=environment,
+        self.process = subprocess.Popen([executable, *arguments], cwd=folder,
+                                        env=changed_environment(x_server.env, env),
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         if shows_window:
             self.wait_until_shown()

@@ -65,12 +65,10 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         command runs (/v:on, !NAME!): %ERRORLEVEL% on the line of the command would be the
         status before it, as Windows and Wine 10 expand it when they read the line."""
         with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
-            environment = {name: value
-                                 for name, value in dict(self.prefix.env, **(env or {})).items()
-                                 if value is not None}
             done = subprocess.run([wine_desktop.WINE, "cmd", "/v:on", "/c", *words],
                                   cwd=self.installed,
-                                  env=environment, stdin=subprocess.DEVNULL, stdout=output,
+                                  env=desktop.changed_environment(self.prefix.env, env),
+                                  stdin=subprocess.DEVNULL, stdout=output,
                                   stderr=errors, timeout=120)
             output.seek(0)
             errors.seek(0)

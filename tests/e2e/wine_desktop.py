@@ -72,8 +72,7 @@ class WinePrefix:
         status and what it printed, which comes through a file for the reason given in
         recipe(). `debug` is what Wine reports of itself (WINEDEBUG), nothing unless told; `env`
         changes the prefix's environment, None unsetting a variable."""
-        env = {name: value for name, value in dict(self.env, **(env or {})).items()
-               if value is not None}
+        env = desktop.changed_environment(self.env, env)
         if debug:
             env["WINEDEBUG"] = debug
         with tempfile.TemporaryFile() as output:
@@ -120,8 +119,7 @@ class WineProgram:
                  shows_window=True, launcher=False):
         self.prefix, self.x, self.reader, self.launcher = prefix, x_server, reader, launcher
         # `env` changes the prefix's environment; None unsets a variable.
-        self.env = {name: value for name, value in dict(prefix.env, **(env or {})).items()
-                    if value is not None}
+        self.env = desktop.changed_environment(prefix.env, env)
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([WINE, executable, *arguments], cwd=folder, env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
