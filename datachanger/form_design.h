@@ -42,29 +42,8 @@ inline constexpr std::array<ButtonDesign, 3> kButtons{{
 }};
 inline constexpr Rect kGauge{0, 32, 265, 17};  // in Panel2
 
-// The share columns in Panel1: a row per party of the roster, 24 pixels apart, then the totals.
-// Each row's controls by their names: the caption, the current share, the wanted share (the
-// current share's name after an N).
-struct PartyRow {
-    std::string_view label;
-    std::string_view currentShareField;
-    std::string_view wantedShareField;
-};
-inline constexpr std::array<PartyRow, processing::kPartyCount> kPartyRows{{
-    {"Label1", "Lib", "NLib"},
-    {"Label2", "Con", "NCon"},
-    {"Label3", "NDP", "NNDP"},
-    {"Label4", "Bloc", "NBloc"},
-    {"Label5", "Green", "NGreen"},
-    {"Label6", "Marijuana", "NMarijuana"},
-    {"Label7", "CHP", "NCHP"},
-    {"Label8", "MLP", "NMLP"},
-    {"Label9", "CAP", "NCAP"},
-    {"Label10", "PCP", "NPCP"},
-    {"Label11", "Communist", "NCommunist"},
-    {"Label12", "Libertarian", "NLibertarian"},
-    {"Label13", "Ind", "NInd"},
-}};
+// The share columns in Panel1: a row per party of the roster, 24 pixels apart, then the totals;
+// the controls' names are the roster's (processing::kRoster, processing::kTotals).
 inline constexpr std::string_view kHeadingName = "Label16";
 inline constexpr std::string_view kHeading = processing::toTranslate("Votes per 10,000");
 inline constexpr int kCurrentColumnLeft = 136;
@@ -74,19 +53,16 @@ inline constexpr int kFieldHeight = 21;
 inline constexpr int kRowHeight = 24;
 inline constexpr int kFirstFieldTop = 16;
 inline constexpr int kTotalsTop = 360;  // set apart from the last party row
-inline constexpr std::string_view kTotalsLabelName = "Label15";
-inline constexpr std::string_view kTotalsCaption = processing::toTranslate("Total");
-inline constexpr std::string_view kCurrentTotalName = "Tot";
-inline constexpr std::string_view kWantedTotalName = "NTot";
 inline constexpr std::string_view kFieldStartText = "0";
 
 inline constexpr std::string_view fieldName(ShareColumn column, int party) {
-    return column == ShareColumn::Current ? kPartyRows[party].currentShareField
-                                          : kPartyRows[party].wantedShareField;
+    return column == ShareColumn::Current ? processing::kRoster[party].currentShareField
+                                          : processing::kRoster[party].wantedShareField;
 }
 
 inline constexpr std::string_view totalName(ShareColumn column) {
-    return column == ShareColumn::Current ? kCurrentTotalName : kWantedTotalName;
+    return column == ShareColumn::Current ? processing::kTotals.currentShareField
+                                          : processing::kTotals.wantedShareField;
 }
 
 // The texts as the window shows them, in the program's language.
@@ -97,7 +73,7 @@ inline std::string_view heading() {
     return processing::translated(kHeading);
 }
 inline std::string_view totalsCaption() {
-    return processing::translated(kTotalsCaption);
+    return processing::translated(processing::kTotals.caption);
 }
 
 }  // namespace form_design

@@ -1,37 +1,17 @@
 #include "party_names.h"
 
-#include <array>
 #include <string>
 
 #include "data_folder.h"
-#include "form_design.h"
 #include "processing/errors.h"
+#include "processing/roster.h"
 #include "processing/text/integer_text.h"
 #include "processing/text/translation.h"
 
 namespace {
 
 using processing::filled;
-using processing::toTranslate;
 using processing::translated;
-
-// The parties' captions in English, in roster order: the data file's keys as text. Each
-// language has its own, as short as these (a caption stands beside the share fields).
-constexpr std::array<std::string_view, processing::kPartyCount> kCaptions{
-    toTranslate("party", "Liberal"),
-    toTranslate("party", "Conservative"),
-    toTranslate("party", "New Democratic"),
-    toTranslate("party", "Bloc Québécois"),
-    toTranslate("party", "Green"),
-    toTranslate("party", "Marijuana"),
-    toTranslate("party", "Christian Heritage"),
-    toTranslate("party", "Marxist-Leninist"),
-    toTranslate("party", "Canadian Action"),
-    toTranslate("party", "Progressive Canadian"),
-    toTranslate("party", "Communist"),
-    toTranslate("party", "Libertarian"),
-    toTranslate("party", "Independent"),
-};
 
 // The name with its capital letters made small: A to Z, and À to Þ (but ×) of Latin-1, whose
 // small letters are 32 code points further on (in UTF-8, the same lead byte and a second byte
@@ -65,7 +45,7 @@ std::string fieldNames() {
 }  // namespace
 
 std::string partyCaption(int party) {
-    return std::string(translated("party", kCaptions[party]));
+    return std::string(translated("party", processing::kRoster[party].caption));
 }
 
 std::int32_t wantedShare(const std::string& text, const std::string& where) {
@@ -79,29 +59,29 @@ std::int32_t wantedShare(const std::string& text, const std::string& where) {
 }
 
 std::string_view partyFieldName(int party) {
-    return form_design::kPartyRows[party].currentShareField;
+    return processing::kRoster[party].currentShareField;
 }
 
 int partyNamed(std::string_view name) {
     const std::string wanted = folded(name);
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        if (wanted == folded(partyFieldName(party)) || wanted == folded(kCaptions[party]) ||
+        if (wanted == folded(partyFieldName(party)) ||
+            wanted == folded(processing::kRoster[party].caption) ||
             wanted == folded(partyCaption(party))) {
             return party;
         }
     }
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        if (wanted == folded(form_design::kPartyRows[party].wantedShareField)) {
+        if (wanted == folded(processing::kRoster[party].wantedShareField)) {
             throw StartupError(filled(
                 translated("\"{1}\" is the field of {2}'s wanted share; name the party: {3} or "
                            "{2}."),
                 {name, partyCaption(party), partyFieldName(party)}));
         }
     }
-    if (wanted == folded(form_design::kCurrentTotalName) ||
-        wanted == folded(form_design::kWantedTotalName) ||
-        wanted == folded(form_design::kTotalsCaption) ||
-        wanted == folded(form_design::totalsCaption())) {
+    const processing::TotalsRow& totals = processing::kTotals;
+    if (wanted == folded(totals.currentShareField) || wanted == folded(totals.wantedShareField) ||
+        wanted == folded(totals.caption) || wanted == folded(translated(totals.caption))) {
         throw StartupError(filled(translated("\"{1}\" is a column's total, which follows from "
                                              "the parties' shares; name a party: {2}."),
                                   {name, fieldNames()}));

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "data_folder.h"
-#include "form_design.h"
 #include "party_names.h"
 #include "processing/data_files.h"
 #include "processing/errors.h"
@@ -254,8 +253,8 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
                        << '\n';
                 total += shares[party];
             }
-            output << form_design::kCurrentTotalName << '\t' << processing::decimalText(total)
-                   << '\n';
+            output << processing::kTotals.currentShareField << '\t'
+                   << processing::decimalText(total) << '\n';
             return kDone;
         }
         for (const Job& job : jobs) {

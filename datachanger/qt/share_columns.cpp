@@ -35,7 +35,7 @@ ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
     using namespace form_design;
     addLabel(panel, kHeadingName, fromUtf8(heading()), layout.heading);
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        const PartyRow& row = kPartyRows[party];
+        const processing::Party& row = processing::kRoster[party];
         addLabel(panel, row.label, fromUtf8(partyCaption(party)), layout.captions[party]);
         oldFields_[party] =
             addField(panel, row.currentShareField, layout.field(ShareColumn::Current, party),
@@ -44,11 +44,11 @@ ShareColumns::ShareColumns(QWidget* panel, const form_layout::Layout& layout) {
             addField(panel, row.wantedShareField, layout.field(ShareColumn::Wanted, party),
                      accessible_names::shareField(ShareColumn::Wanted, party));
     }
-    addLabel(panel, kTotalsLabelName, fromUtf8(totalsCaption()),
+    addLabel(panel, processing::kTotals.label, fromUtf8(totalsCaption()),
              layout.captions[processing::kPartyCount]);
-    oldTotal_ = addField(panel, kCurrentTotalName, layout.total(ShareColumn::Current),
+    oldTotal_ = addField(panel, totalName(ShareColumn::Current), layout.total(ShareColumn::Current),
                          accessible_names::total(ShareColumn::Current));
-    newTotal_ = addField(panel, kWantedTotalName, layout.total(ShareColumn::Wanted),
+    newTotal_ = addField(panel, totalName(ShareColumn::Wanted), layout.total(ShareColumn::Wanted),
                          accessible_names::total(ShareColumn::Wanted));
 
     // Tab order: down the current column and its total, then down the wanted column and its total.

@@ -24,8 +24,7 @@ import oracle  # noqa: E402
 # The parties in the roster's order, as the tests' own reading of the format names them (their
 # captions are their keys), and the design names of their current-share fields.
 PARTIES = [key.decode("cp1252") for key in oracle.PARTIES]
-OLD_FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
-              "Communist", "Libertarian", "Ind"]
+OLD_FIELDS = oracle.FIELDS
 ATSPI_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
 DEBIAN_PYTHON = "/usr/bin/python3"  # the one with pyatspi
 

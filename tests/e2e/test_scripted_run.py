@@ -23,8 +23,7 @@ import oracle  # noqa: E402
 
 OPTIONS = argparse.Namespace(app=None)
 TITLE = "datachanger"
-FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
-          "Communist", "Libertarian", "Ind"]
+FIELDS = oracle.FIELDS
 NO_DISPLAY = {name: value for name, value in os.environ.items()
               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
 
@@ -110,8 +109,7 @@ class ScriptedRunTest(unittest.TestCase):
 
     def test_what_cannot_be_done_is_refused_with_status_2_and_nothing_written(self):
         self.write_source(b"Liberal\r\n100\r\n")
-        parties = "Lib, Con, NDP, Bloc, Green, Marijuana, CHP, MLP, CAP, PCP, Communist, " \
-                  "Libertarian and Ind"
+        parties = ", ".join(FIELDS[:-1]) + " and " + FIELDS[-1]
         cases = [
             (["shares", "nowhere"],
              'Data Changer cannot open "nowhere": there is no such file or folder.'),

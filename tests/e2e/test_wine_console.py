@@ -29,8 +29,7 @@ from scenarios import ROOT, DataFolder, oracle  # noqa: E402
 
 OPTIONS = argparse.Namespace(app=None, console=None, reader=None)
 TITLE = "datachanger"
-FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
-          "Communist", "Libertarian", "Ind"]
+FIELDS = oracle.FIELDS
 
 
 def console_lines(data):
@@ -107,9 +106,9 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         before = self.files()
         for words, message in [
                 (["rescale", self.data_path, "--share", "Nobody=1"],
-                 'Data Changer knows no party "Nobody"; the parties are Lib, Con, NDP, Bloc, '
-                 'Green, Marijuana, CHP, MLP, CAP, PCP, Communist, Libertarian and Ind, or their '
-                 'names as the window shows them.'),
+                 'Data Changer knows no party "Nobody"; the parties are '
+                 + ", ".join(FIELDS[:-1]) + " and " + FIELDS[-1]
+                 + ', or their names as the window shows them.'),
                 (["rescale", self.data_path, "--share", "Bloc Qu\u00e9b\u00e9cois=x"],
                  "Data Changer cannot take --share Bloc Qu\u00e9b\u00e9cois=x: 'x' is not a "
                  "valid integer value."),

@@ -11,7 +11,6 @@
 
 #include "form_design.h"
 #include "processing/roster.h"
-#include "processing/text/text_encoding.h"
 
 using form_design::Rect;
 using form_layout::FontMeasures;
@@ -131,10 +130,9 @@ TEST(FormLayout, GivesEveryTextItsRoom) {
 
         std::vector<std::pair<std::string, Rect>> labels{
             {std::string(form_design::kHeading), layout.heading},
-            {std::string(form_design::kTotalsCaption), layout.captions[kPartyCount]}};
+            {std::string(processing::kTotals.caption), layout.captions[kPartyCount]}};
         for (int party = 0; party < kPartyCount; ++party) {
-            labels.emplace_back(processing::windows1252ToUtf8(processing::kRoster[party].key),
-                                layout.captions[party]);
+            labels.emplace_back(processing::kRoster[party].caption, layout.captions[party]);
         }
         for (const auto& [text, place] : labels) {
             EXPECT_GE(place.width, font.textWidth(text)) << text;
@@ -194,7 +192,7 @@ namespace {
 // share after the current one with an N before it.
 TEST(FormDesign, EachPartysRowIsNamedAfterItsPosition) {
     for (int party = 0; party < processing::kPartyCount; ++party) {
-        const form_design::PartyRow& row = form_design::kPartyRows[party];
+        const processing::Party& row = processing::kRoster[party];
         EXPECT_EQ(row.label, "Label" + std::to_string(party + 1));
         EXPECT_EQ(row.wantedShareField, "N" + std::string(row.currentShareField));
     }

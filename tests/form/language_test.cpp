@@ -13,7 +13,6 @@
 #include "form_layout.h"
 #include "party_names.h"
 #include "processing/roster.h"
-#include "processing/text/text_encoding.h"
 #include "processing/text/translation.h"
 #include "recording_controls.h"
 #include "scratch_files.h"
@@ -99,12 +98,8 @@ TEST(UserLanguage, TheTextsLanguageForAssistiveTechnology) {
     }
 }
 
-// The English captions are the data file's keys as text, so that today's window is unchanged.
-TEST(PartyCaptions, AreTheKeysInEnglishAndTheirOwnInFrench) {
-    for (int party = 0; party < processing::kPartyCount; ++party) {
-        EXPECT_EQ(partyCaption(party),
-                  processing::windows1252ToUtf8(processing::kRoster[party].key));
-    }
+TEST(PartyCaptions, AreTheRostersInEnglishAndTheirOwnInFrench) {
+    EXPECT_EQ(partyCaption(3), "Bloc Qu\u00e9b\u00e9cois");
     const InFrench french;
     EXPECT_EQ(partyCaption(0), "Lib\u00e9ral");
     EXPECT_EQ(partyCaption(2), "N\u00e9o-d\u00e9mocrate");

@@ -11,6 +11,10 @@ PARTIES = [
     b"Marijuana", b"Christian Heritage", b"Marxist-Leninist", b"Canadian Action",
     b"Progressive Canadian", b"Communist", b"Libertarian", b"Independent",
 ]
+# The names of the parties' current-share fields, in the same order: how the window's design and
+# the scripted run name them.
+FIELDS = ["Lib", "Con", "NDP", "Bloc", "Green", "Marijuana", "CHP", "MLP", "CAP", "PCP",
+          "Communist", "Libertarian", "Ind"]
 
 
 def lines_of(data):

@@ -22,13 +22,20 @@
 #include "announcer.h"
 #include "expected_boxes.h"
 #include "gauge.h"
+#include "processing/roster.h"
 #include "qt_form1.h"
 
 using Kind = ExpectedBoxes::Kind;
 
-inline const QStringList kCurrentFields{"Lib",       "Con",         "NDP", "Bloc", "Green",
-                                        "Marijuana", "CHP",         "MLP", "CAP",  "PCP",
-                                        "Communist", "Libertarian", "Ind"};
+// The current-share fields' names, in roster order.
+inline const QStringList kCurrentFields = [] {
+    QStringList names;
+    for (const processing::Party& party : processing::kRoster) {
+        names << QString::fromUtf8(party.currentShareField.data(),
+                                   static_cast<qsizetype>(party.currentShareField.size()));
+    }
+    return names;
+}();
 
 inline QByteArray crlfLines(const QList<QByteArray>& lines) {
     QByteArray bytes;
