@@ -80,10 +80,21 @@ void takeShare(const std::string& given, ScriptedRun& run,
         {command, option}));
 }
 
+// The file a path names as the system resolves it, links and all, or would once it is made. A
+// path the system cannot resolve could be any file, one the run reads among them: it is refused.
+fs::path resolvedFile(const fs::path& path) {
+    std::error_code error;
+    fs::path file = fs::weakly_canonical(path, error);
+    if (error) {
+        throw StartupError(filled(translated("Data Changer cannot tell which file {1} is: {2}."),
+                                  {quotedPath(path), error.message()}));
+    }
+    return file;
+}
+
 // Whether two paths name one file, or would once it is made.
 bool sameFile(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
+    return resolvedFile(a) == resolvedFile(b);
 }
 
 // The file the rescaled data goes to, as `given`, once it is known to be no file the run reads

@@ -148,11 +148,17 @@ class ScriptedRunTest(unittest.TestCase):
             (["rescale", "data", "--output", "nowhere/out.vtq"],
              'Data Changer cannot write the rescaled data to "nowhere/out.vtq": there is no '
              f'folder "{os.path.join(self.folder, "nowhere")}".'),
+            (["rescale", "data", "--output", "data/loop.vtq"],
+             'Data Changer cannot tell which file '
+             f'"{os.path.join(self.folder, "data", "loop.vtq")}" is: Too many levels of symbolic '
+             'links.'),
             (["rescale", "data", "--output", "a", "--output", "b"],
              "--output is given twice; rescale writes one file."),
             (["rescale", "data", "data"],
              "Data Changer opens one data folder or .vtq file; it was given 2."),
         ]
+        # A link to itself: no file, and no way to know which file it would be.
+        os.symlink("loop.vtq", os.path.join(self.folder, "data", "loop.vtq"))
         before = self.files()
         for words, message in cases:
             with self.subTest(words=words):
@@ -160,6 +166,7 @@ class ScriptedRunTest(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
                                  (2, b"", f"{TITLE}: {message}\n"))
                 self.assertEqual(self.files(), before)
+        self.assertEqual(os.readlink(os.path.join(self.folder, "data", "loop.vtq")), "loop.vtq")
 
     def test_in_french_the_messages_are_french_and_the_data_and_files_are_not(self):
         source = generated_source(6)
