@@ -53,8 +53,8 @@ std::int32_t wantedShare(const std::string& text, const std::string& where) {
         return processing::shareValue(text);
     } catch (const processing::EConvertError& error) {
         // TRANSLATORS: what could not be taken, then why: "--share Lib=x: 'x' is not ...".
-        throw StartupError(
-            filled(translated("{1}: {2}"), {where, processing::errorReportText(error.what())}));
+        throw StartupError(filled(translated("refused value", "{1}: {2}"),
+                                  {where, processing::errorReportText(error.what())}));
     }
 }
 

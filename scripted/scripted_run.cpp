@@ -159,8 +159,9 @@ std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
         try {
             checkOutput(given, *job.target, folder);
         } catch (const StartupError& refusal) {
-            // TRANSLATORS: a row of the scenarios, then why it cannot be written.
-            throw StartupError(filled(translated("{1}: {2}"), {row, refusal.what()}));
+            throw StartupError(filled(
+                // TRANSLATORS: a row of the scenarios, then why it cannot be written.
+                translated("scenario row", "{1}: {2}"), {row, refusal.what()}));
         }
         if (sameFile(*job.target, file)) {
             throw StartupError(
