@@ -62,6 +62,21 @@ void NativeWindow::create(const wchar_t* className, const WNDCLASSEXW& style, DW
     created_ = true;
 }
 
+NativeWindow::~NativeWindow() {
+    abandonWindow();
+}
+
+void NativeWindow::abandonWindow() noexcept {
+    if (handle_ == nullptr) {
+        return;
+    }
+    const HWND window = std::exchange(handle_, nullptr);
+    created_ = false;
+    // From now on its messages get the default answers (windowProc finds no object).
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    ::DestroyWindow(window);
+}
+
 void NativeWindow::reportFailure(std::string_view message) {
     showMessageBox(::GetAncestor(handle_, GA_ROOT), BoxKind::Error,
                    applicationTitle(executablePath()), processing::errorReportText(message));

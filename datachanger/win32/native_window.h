@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-// The owner of one window procedure: the static procedure finds the object that created the
-// window (stored at WM_NCCREATE) and hands it every message. No global window state.
+// The owner of one window and its procedure: the static procedure finds the object that created
+// the window (stored at WM_NCCREATE) and hands it every message. No global window state. The
+// window goes with its object at the latest: a window that is still there when the object goes
+// is destroyed without any of its messages reaching the object.
 //
 // No exception crosses the procedure, where it would unwind through Windows' own frames. One
 // thrown while the window is being created makes the creation fail, and create() throws it
@@ -23,7 +25,7 @@ class NativeWindow {
 
   protected:
     NativeWindow() = default;
-    virtual ~NativeWindow() = default;
+    virtual ~NativeWindow();
 
     // Registers the class once per process and creates the window. Throws what a handler threw
     // during the creation, or std::runtime_error, naming `what` ("the window", "the control
@@ -34,6 +36,10 @@ class NativeWindow {
     // Whether create() has made the window: false while its creation is under way, and after
     // a creation that failed.
     bool created() const { return created_; }
+    // Destroys the window, if there is one, without any of its messages reaching this object:
+    // for a derived class whose construction fails after create(), whose members would be gone
+    // before this class's destructor destroyed the window.
+    void abandonWindow() noexcept;
 
     virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 

@@ -67,9 +67,14 @@ Win32Form1::Win32Form1(UiaNotificationCalls calls)
            kWindowStyle,
            RECT{design.left, design.top, design.left + design.width, design.top + design.height},
            nullptr, 0, processing::translated("the window"));
-    form_.FormCreate();
-    announcer_.emplace(handle(), calls);
-    form_.setDecimalSymbol(userDecimalSymbol());
+    try {
+        form_.FormCreate();
+        announcer_.emplace(handle(), calls);
+        form_.setDecimalSymbol(userDecimalSymbol());
+    } catch (...) {
+        abandonWindow();  // while the controls' objects are still there
+        throw;
+    }
 }
 
 Win32Form1::~Win32Form1() {

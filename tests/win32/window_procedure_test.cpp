@@ -1,7 +1,8 @@
 // No C++ exception crosses a window procedure, where it would unwind through Windows' own
 // frames: one thrown by a message's handler is shown in the error box and the window goes on;
 // one thrown while the window is made, a control that Windows refuses among them, fails the
-// start with its reason.
+// start with its reason. A window goes with the object that made it, even one whose construction
+// failed after the window was made.
 #include <windows.h>
 
 #include <commctrl.h>  // after windows.h, which it needs
@@ -61,6 +62,22 @@ class ThrowingWindow final : public NativeWindow {
     bool throwWhenDestroyed_;
 };
 
+// A top-level window whose construction fails once the window is made.
+class FailingAfterItsWindow final : public NativeWindow {
+  public:
+    FailingAfterItsWindow() {
+        WNDCLASSEXW style{};
+        create(L"DataChangerFailingWindow", style, 0, L"Failing", WS_OVERLAPPEDWINDOW,
+               RECT{0, 0, 200, 100}, nullptr, 0, "the window");
+        throw std::runtime_error("Thrown after the window was made");
+    }
+
+  private:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return ::DefWindowProcW(handle(), message, wParam, lParam);
+    }
+};
+
 // The caption of the boxes: this program's name, as applicationTitle() makes it.
 const wchar_t* const kTitle = L"win32_window_tests";
 
@@ -72,6 +89,26 @@ bool quitPosted(WPARAM& status) {
         return true;
     }
     return false;
+}
+
+struct WindowCount {
+    const wchar_t* className;
+    int windows;
+};
+
+BOOL CALLBACK countWindow(HWND window, LPARAM counted) {
+    auto& count = *reinterpret_cast<WindowCount*>(counted);
+    wchar_t kind[64] = {};
+    ::GetClassNameW(window, kind, 64);
+    count.windows += std::wstring(kind) == count.className ? 1 : 0;
+    return TRUE;
+}
+
+// The number of this thread's top-level windows of a class.
+int windowsOfClass(const wchar_t* className) {
+    WindowCount count{className, 0};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &countWindow, reinterpret_cast<LPARAM>(&count));
+    return count.windows;
 }
 
 TEST(WindowProcedure, AThrowInAHandlerIsReportedAndTheWindowGoesOn) {
@@ -93,6 +130,22 @@ TEST(WindowProcedure, AThrowInAHandlerIsReportedAndTheWindowGoesOn) {
     EXPECT_EQ(boxes.seen()[1].text, L"Unknown error.");
 
     EXPECT_EQ(::SendMessageW(window.handle(), kAnswer, 0, 0), kAnswered);
+    WPARAM status = 0;
+    EXPECT_FALSE(quitPosted(status));
+}
+
+// The window goes with its object, although the object's own destructor never ran: none of its
+// messages reaches what is left of the object (which would end the program), and the message
+// loop goes on.
+TEST(WindowProcedure, AThrowAfterTheWindowIsMadeLeavesNoWindow) {
+    std::string reason;
+    try {
+        const FailingAfterItsWindow window;
+    } catch (const std::runtime_error& error) {
+        reason = error.what();
+    }
+    EXPECT_EQ(reason, "Thrown after the window was made");
+    EXPECT_EQ(windowsOfClass(L"DataChangerFailingWindow"), 0);
     WPARAM status = 0;
     EXPECT_FALSE(quitPosted(status));
 }
@@ -136,15 +189,6 @@ class RefusedControl {
     HHOOK hook_;
 };
 
-BOOL CALLBACK countForm(HWND window, LPARAM count) {
-    wchar_t kind[16] = {};
-    ::GetClassNameW(window, kind, 16);
-    if (std::wstring(kind) == L"TForm1") {
-        ++*reinterpret_cast<int*>(count);
-    }
-    return TRUE;
-}
-
 TEST(WindowProcedure, AControlWindowsRefusesFailsTheStartWithItsName) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
@@ -163,9 +207,7 @@ TEST(WindowProcedure, AControlWindowsRefusesFailsTheStartWithItsName) {
         }
         EXPECT_EQ(reason.rfind("Windows could not create the control " + name + " (error ", 0), 0U)
             << reason;
-        int forms = 0;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &countForm, reinterpret_cast<LPARAM>(&forms));
-        EXPECT_EQ(forms, 0) << "the window that failed is still there";
+        EXPECT_EQ(windowsOfClass(L"TForm1"), 0) << "the window that failed is still there";
         // The program's error box, which says why, is not ended at once by a WM_QUIT.
         WPARAM status = 0;
         EXPECT_FALSE(quitPosted(status));
