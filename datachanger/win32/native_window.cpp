@@ -82,14 +82,17 @@ void NativeWindow::reportFailure(std::string_view message) {
                    applicationTitle(executablePath()), processing::errorReportText(message));
 }
 
-LRESULT NativeWindow::failed(HWND window, UINT message,
+LRESULT NativeWindow::failed(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                              const std::exception_ptr& failure) noexcept {
     if (!created_) {
         // Thrown again by create(), where it can be caught; the first failure says why.
         if (!creationFailure_) {
             creationFailure_ = failure;
         }
-        return message == WM_CREATE ? -1 : 0;  // 0 (FALSE) to WM_NCCREATE ends the creation
+        if (message == WM_NCCREATE) {
+            return FALSE;  // ends the creation
+        }
+        return message == WM_CREATE ? -1 : ::DefWindowProcW(window, message, wParam, lParam);
     }
     if (!reporting_) {
         reporting_ = true;
@@ -102,11 +105,18 @@ LRESULT NativeWindow::failed(HWND window, UINT message,
         }
         reporting_ = false;
     }
-    const bool topLevel = (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0;
-    if (topLevel && (message == WM_DESTROY || message == WM_NCDESTROY)) {
-        ::PostQuitMessage(1);  // the window is gone: nothing to go on with
+    if (message == WM_DESTROY || message == WM_NCDESTROY) {
+        if ((::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0) {
+            ::PostQuitMessage(1);  // the window is gone: nothing to go on with
+        }
+        return 0;
     }
-    return 0;
+    // A close whose handling failed is not carried out: the window stays as it was, also during
+    // a pass, which a close waits for.
+    if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)) {
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK NativeWindow::windowProc(HWND window, UINT message, WPARAM wParam,
@@ -124,7 +134,7 @@ LRESULT CALLBACK NativeWindow::windowProc(HWND window, UINT message, WPARAM wPar
     try {
         result = self->handleMessage(message, wParam, lParam);
     } catch (...) {
-        result = self->failed(window, message, std::current_exception());
+        result = self->failed(window, message, wParam, lParam, std::current_exception());
     }
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -14,8 +14,9 @@
 // No exception crosses the procedure, where it would unwind through Windows' own frames. One
 // thrown while the window is being created makes the creation fail, and create() throws it
 // again on its caller's side; one thrown later is reported (reportFailure) and the window goes
-// on, unless it was being destroyed: a top-level window then ends the program's message loop
-// with status 1.
+// on, the message answered as if the object had not handled it (DefWindowProcW), but for a
+// close, which is not carried out; one thrown while the window is destroyed, if it is
+// top-level, ends the program's message loop with status 1.
 class NativeWindow {
   public:
     NativeWindow(const NativeWindow&) = delete;
@@ -51,7 +52,8 @@ class NativeWindow {
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
     // What the procedure answers for a message whose handler threw `failure`.
-    LRESULT failed(HWND window, UINT message, const std::exception_ptr& failure) noexcept;
+    LRESULT failed(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                   const std::exception_ptr& failure) noexcept;
 
     HWND handle_ = nullptr;
     bool created_ = false;

@@ -1,7 +1,8 @@
 // No C++ exception crosses a window procedure, where it would unwind through Windows' own
-// frames: one thrown by a message's handler is shown in the error box and the window goes on;
-// one thrown while the window is made, a control that Windows refuses among them, fails the
-// start with its reason. A window goes with the object that made it, even one whose construction
+// frames: one thrown by a message's handler is shown in the error box and the window goes on,
+// the message answered as Windows would have answered it, but a close not carried out; one
+// thrown while the window is made, a control that Windows refuses among them, fails the start
+// with its reason. A window goes with the object that made it, even one whose construction
 // failed after the window was made.
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -24,11 +26,11 @@ constexpr UINT kThrowSomethingElse = WM_APP + 1;  // throws what is no std::exce
 constexpr UINT kAnswer = WM_APP + 2;              // answers 7
 constexpr LRESULT kAnswered = 7;
 
-// A top-level window whose handlers throw on request.
+// A top-level window whose handlers throw on request, and for each message in `throwing`.
 class ThrowingWindow final : public NativeWindow {
   public:
-    explicit ThrowingWindow(bool throwWhenDestroyed = false)
-        : throwWhenDestroyed_(throwWhenDestroyed) {
+    explicit ThrowingWindow(bool throwWhenDestroyed = false, std::set<UINT> throwing = {})
+        : throwWhenDestroyed_(throwWhenDestroyed), throwing_(std::move(throwing)) {
         WNDCLASSEXW style{};
         create(L"DataChangerThrowingWindow", style, 0, L"Throwing", WS_OVERLAPPEDWINDOW,
                RECT{0, 0, 200, 100}, nullptr, 0, "the window");
@@ -41,6 +43,9 @@ class ThrowingWindow final : public NativeWindow {
 
   private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (throwing_.count(message) != 0) {
+            throw std::runtime_error("Thrown by a handler");
+        }
         switch (message) {
             case kThrowError:
                 throw std::runtime_error("Thrown by a handler");
@@ -60,6 +65,7 @@ class ThrowingWindow final : public NativeWindow {
     }
 
     bool throwWhenDestroyed_;
+    std::set<UINT> throwing_;
 };
 
 // A top-level window whose construction fails once the window is made.
@@ -111,19 +117,13 @@ int windowsOfClass(const wchar_t* className) {
     return count.windows;
 }
 
+// An exception that crossed the procedure would end the test program (it is noexcept): that the
+// boxes are seen and the window still answers is what shows that none did.
 TEST(WindowProcedure, AThrowInAHandlerIsReportedAndTheWindowGoesOn) {
     ThrowingWindow window;
     const MessageBoxes boxes;
-    bool crossed = false;
-    LRESULT answer = -1;
-    try {
-        answer = ::SendMessageW(window.handle(), kThrowError, 0, 0);
-        ::SendMessageW(window.handle(), kThrowSomethingElse, 0, 0);
-    } catch (...) {
-        crossed = true;
-    }
-    EXPECT_FALSE(crossed);
-    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(::SendMessageW(window.handle(), kThrowError, 0, 0), 0);
+    ::SendMessageW(window.handle(), kThrowSomethingElse, 0, 0);
     ASSERT_EQ(boxes.seen().size(), 2U);
     EXPECT_EQ(boxes.seen()[0].caption, kTitle);
     EXPECT_EQ(boxes.seen()[0].text, L"Thrown by a handler.");
@@ -132,6 +132,31 @@ TEST(WindowProcedure, AThrowInAHandlerIsReportedAndTheWindowGoesOn) {
     EXPECT_EQ(::SendMessageW(window.handle(), kAnswer, 0, 0), kAnswered);
     WPARAM status = 0;
     EXPECT_FALSE(quitPosted(status));
+}
+
+// A message whose handler failed gets the answer Windows gives it (here the caption's length), as
+// if the window had not handled it.
+TEST(WindowProcedure, AMessageWhoseHandlerThrewGetsTheDefaultAnswer) {
+    ThrowingWindow window(false, {WM_GETTEXTLENGTH});
+    const MessageBoxes boxes;
+    EXPECT_EQ(::SendMessageW(window.handle(), WM_GETTEXTLENGTH, 0, 0), 8);  // "Throwing"
+    ASSERT_EQ(boxes.seen().size(), 1U);
+    EXPECT_EQ(boxes.seen()[0].text, L"Thrown by a handler.");
+}
+
+// A close whose handling failed is not carried out, by the window's button or its menu's Close:
+// the window stays, as it does while a pass runs.
+TEST(WindowProcedure, ACloseWhoseHandlerThrewLeavesTheWindow) {
+    for (const UINT message : {UINT{WM_CLOSE}, UINT{WM_SYSCOMMAND}}) {
+        SCOPED_TRACE(message);
+        ThrowingWindow window(false, {message});
+        const MessageBoxes boxes;
+        ::SendMessageW(window.handle(), message, message == WM_SYSCOMMAND ? SC_CLOSE : 0, 0);
+        EXPECT_TRUE(::IsWindow(window.handle()));
+        EXPECT_EQ(boxes.seen().size(), 1U);
+        WPARAM status = 0;
+        EXPECT_FALSE(quitPosted(status));
+    }
 }
 
 // The window goes with its object, although the object's own destructor never ran: none of its
