@@ -5,6 +5,7 @@
 #include <servprov.h>
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "accessible_extension.h"
@@ -56,7 +57,11 @@ class AnnotatedAccessible final : public IAccessible, public IServiceProvider {
         if (service != __uuidof(IAccessibleEx)) {
             return E_NOINTERFACE;
         }
-        return accessibleExtension(this, annotation_.culture)->QueryInterface(id, object);
+        try {
+            return accessibleExtension(this, annotation_.culture)->QueryInterface(id, object);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
     }
 
     // IDispatch
@@ -105,13 +110,18 @@ class AnnotatedAccessible final : public IAccessible, public IServiceProvider {
         if (!isSelf(child) || annotation_.role != ROLE_SYSTEM_PROGRESSBAR) {
             return standard_->get_accValue(child, value);
         }
-        std::wstring shown(static_cast<std::size_t>(::GetWindowTextLengthW(control_)) + 1, L'\0');
-        shown.resize(static_cast<std::size_t>(
-            ::GetWindowTextW(control_, shown.data(), static_cast<int>(shown.size()))));
-        if (!shown.empty() && shown.back() == L'%') {
-            shown.pop_back();  // "40%" is the value 40
+        try {
+            std::wstring shown(static_cast<std::size_t>(::GetWindowTextLengthW(control_)) + 1,
+                               L'\0');
+            shown.resize(static_cast<std::size_t>(
+                ::GetWindowTextW(control_, shown.data(), static_cast<int>(shown.size()))));
+            if (!shown.empty() && shown.back() == L'%') {
+                shown.pop_back();  // "40%" is the value 40
+            }
+            return text(shown, value);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
         }
-        return text(shown, value);
     }
 
     // IAccessible: the rest as Windows has it.
@@ -192,14 +202,21 @@ const AccessibleAnnotation* annotationOf(HWND control) {
     return static_cast<const AccessibleAnnotation*>(::GetPropW(control, kAnnotationProperty));
 }
 
+// No exception leaves it: where the annotated object cannot be made, the control answers with
+// the system's own.
 LRESULT CALLBACK answerForAssistiveTechnology(HWND control, UINT message, WPARAM wParam,
-                                              LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+                                              LPARAM lParam, UINT_PTR /*id*/,
+                                              DWORD_PTR /*data*/) noexcept {
     switch (message) {
         case WM_GETOBJECT:
             if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
-                // LresultFromObject takes a reference of its own.
-                if (const auto annotated = annotatedAccessible(control)) {
-                    return ::LresultFromObject(__uuidof(IAccessible), wParam, annotated.Get());
+                try {
+                    // LresultFromObject takes a reference of its own.
+                    if (const auto annotated = annotatedAccessible(control)) {
+                        return ::LresultFromObject(__uuidof(IAccessible), wParam, annotated.Get());
+                    }
+                } catch (const std::bad_alloc&) {
+                    // left to the system
                 }
             }
             break;
