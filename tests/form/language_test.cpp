@@ -23,13 +23,19 @@ namespace {
 
 using processing::Language;
 
-// French for the test's length; English again after it.
-class InFrench {
+// A language for the scope's length, a failed assertion's early return included; English again
+// after it, for the tests that follow.
+class InLanguage {
   public:
-    InFrench() { processing::setLanguage(Language::French); }
-    ~InFrench() { processing::setLanguage(Language::English); }
-    InFrench(const InFrench&) = delete;
-    InFrench& operator=(const InFrench&) = delete;
+    explicit InLanguage(Language language) { processing::setLanguage(language); }
+    ~InLanguage() { processing::setLanguage(Language::English); }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+};
+
+class InFrench : public InLanguage {
+  public:
+    InFrench() : InLanguage(Language::French) {}
 };
 
 TEST(UserLanguage, LinuxFollowsGettextsOrder) {
@@ -117,7 +123,7 @@ TEST(PartyCaptions, AreTheRostersInEnglishAndTheirOwnInFrench) {
 // The buttons' access keys differ from one another in each language.
 TEST(ButtonCaptions, HaveAccessKeysOfTheirOwnInEachLanguage) {
     for (const Language language : {Language::English, Language::French}) {
-        processing::setLanguage(language);
+        const InLanguage inLanguage(language);
         std::vector<char> keys;
         for (const form_design::ButtonDesign& button : form_design::kButtons) {
             const std::string_view caption = form_design::buttonCaption(button);
@@ -128,7 +134,6 @@ TEST(ButtonCaptions, HaveAccessKeysOfTheirOwnInEachLanguage) {
         std::sort(keys.begin(), keys.end());
         EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
     }
-    processing::setLanguage(Language::English);
     const InFrench french;
     EXPECT_EQ(form_layout::shownCaption(form_design::buttonCaption(form_design::kButtons[1])),
               "Enregistrer");
@@ -143,7 +148,7 @@ TEST(FrenchForm, SpeaksFrenchAndWritesTheBytesAnEnglishRunWrites) {
         "cois\r\n400\r\n";
     std::vector<std::string> written;
     for (const Language language : {Language::English, Language::French}) {
-        processing::setLanguage(language);
+        const InLanguage inLanguage(language);
         test_support::ScratchFolder folder;
         test_support::writeFile(folder / "backup" / "ridings_data.vtq", source);
         RecordingControls controls;
@@ -199,7 +204,6 @@ TEST(FrenchForm, SpeaksFrenchAndWritesTheBytesAnEnglishRunWrites) {
             ADD_FAILURE() << problem;
         }
     }
-    processing::setLanguage(Language::English);
     ASSERT_EQ(written.size(), 4U);
     EXPECT_EQ(written[2], written[0]);
     EXPECT_EQ(written[3], written[1]);
