@@ -51,6 +51,10 @@ FRENCH = {"Button1": "Charger", "Button2": "Enregistrer", "Button3": "Calculer",
                       "Marxiste-l\u00e9niniste", "Action canadienne", "Progressiste canadien",
                       "Communiste", "Libertarien", "Ind\u00e9pendant"]}
 
+# A French-speaking operator's session on Linux, as changes to a child's environment (None unsets
+# a variable): the locale of Canada's French, and none of the variables that would come first.
+FRENCH_SESSION = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
+
 
 def accessible_names(words=None):
     """What a screen reader calls each control a test works, by the control's design name, in

@@ -67,16 +67,12 @@ def data_folder():
     return folder
 
 
-# A French-speaking user's session on Linux.
-LINUX_FRENCH = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
-
-
 def linux(app, out, french):
     x_server = desktop.XServer()
     folder = data_folder()
     name = "linux-fr" if french else "linux"
     try:
-        program = desktop.Program(app, folder, x_server, env=LINUX_FRENCH if french else None,
+        program = desktop.Program(app, folder, x_server, env=desktop.FRENCH_SESSION if french else None,
                                   words=desktop.FRENCH if french else None)
         try:
             def place():

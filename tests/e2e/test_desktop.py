@@ -137,13 +137,12 @@ class FrenchDesktopTest(DesktopCase):
     """The window of a French-speaking operator (LANG=fr_CA.UTF-8), read as a screen reader
     reads it: its captions, accessible names, log and boxes in French, and the files an English
     run writes. (Qt's own texts are the window tests'.)"""
-    FRENCH = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
 
     def start(self, env=None):
-        """The program on the demo data, in FRENCH's environment unless told."""
+        """The program on the demo data, in a French session unless told."""
         shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
-        program = desktop.Program(OPTIONS.app, self.folder, self.x, env=env or self.FRENCH,
-                                  words=desktop.FRENCH)
+        program = desktop.Program(OPTIONS.app, self.folder, self.x,
+                                  env=env or desktop.FRENCH_SESSION, words=desktop.FRENCH)
         self.addCleanup(program.close)
         return program
 

@@ -112,7 +112,7 @@ class OrcaTest(OrcaCase):
 
 class FrenchOrcaTest(OrcaCase):
     """A French-speaking operator (LANG=fr_CA.UTF-8): Orca is handed the program's French."""
-    ENVIRONMENT = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
+    ENVIRONMENT = desktop.FRENCH_SESSION
     WORDS = desktop.FRENCH
 
     def test_the_end_of_calculate_and_the_boxes_are_heard_in_french(self):

@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "reference"))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
+import desktop  # noqa: E402
 import generate_ridings  # noqa: E402
 import oracle  # noqa: E402
 
@@ -173,7 +174,7 @@ class ScriptedRunTest(unittest.TestCase):
         self.write_source(source)
         english = self.run_program("rescale", "data", "--share", "Lib=3000")
         written = [self.read("new.txt"), self.read("ridings_data.vtq")]
-        french_environment = dict(NO_DISPLAY, LANG="fr_CA.UTF-8", LC_ALL="", LANGUAGE="")
+        french_environment = desktop.changed_environment(NO_DISPLAY, desktop.FRENCH_SESSION)
         french = subprocess.run([OPTIONS.app, "rescale", "data", "--share", "Lib\u00e9ral=3000"],
                                 cwd=self.folder, env=french_environment, capture_output=True,
                                 timeout=60, check=False)
