@@ -49,13 +49,21 @@ std::string partyCaption(int party) {
 }
 
 std::int32_t wantedShare(const std::string& text, const std::string& where) {
+    std::string reason;
     try {
-        return processing::shareValue(text);
+        const std::int32_t share = processing::shareValue(text);
+        // The window takes a negative wanted share and writes negative counts with it; a script
+        // is refused one, which is never what it means.
+        if (share >= 0) {
+            return share;
+        }
+        reason = filled(translated("a share is a whole number from 0, not {1}."),
+                        {processing::decimalText(share)});
     } catch (const processing::EConvertError& error) {
-        // TRANSLATORS: what could not be taken, then why: "--share Lib=x: 'x' is not ...".
-        throw StartupError(filled(translated("refused value", "{1}: {2}"),
-                                  {where, processing::errorReportText(error.what())}));
+        reason = processing::errorReportText(error.what());
     }
+    // TRANSLATORS: what could not be taken, then why: "--share Lib=x: 'x' is not ...".
+    throw StartupError(filled(translated("refused value", "{1}: {2}"), {where, reason}));
 }
 
 std::string_view partyFieldName(int party) {

@@ -19,6 +19,7 @@ std::string_view partyFieldName(int party);
 // The party's caption, as the window shows it in the program's language (UTF-8).
 std::string partyCaption(int party);
 
-// The value of a wanted share given as text, taken as the window's field takes it. Throws
-// StartupError for a text that is no integer, its message after `where` ("--share Lib=x").
+// The value of a wanted share given as text, taken as the window's field takes it ("$FA0" is
+// 4000), but from 0 only. Throws StartupError for a text that is no integer or a negative one,
+// its message after `where` ("--share Lib=x").
 std::int32_t wantedShare(const std::string& text, const std::string& where);

@@ -84,7 +84,7 @@ class ScriptedRunTest(unittest.TestCase):
         wanted = list(shares)
         # By field name and by caption, in any case, accents too; the rest keep their shares.
         given = {0: ("lib", "3333"), 3: ("BLOC QU\u00c9B\u00c9COIS", "97"),
-                 6: ("Christian Heritage", "-5"), 12: ("Ind", "$1F")}
+                 6: ("Christian Heritage", "+5"), 12: ("Ind", "$1F")}
         words = []
         for party, (name, text) in given.items():
             words += ["--share", f"{name}={text}"]
@@ -132,6 +132,9 @@ class ScriptedRunTest(unittest.TestCase):
              'Liberal is given two wanted shares, as "Lib" and "liberal".'),
             (["rescale", "data", "--share", "Lib=1.5"],
              "Data Changer cannot take --share Lib=1.5: '1.5' is not a valid integer value."),
+            (["rescale", "data", "--share", "Lib=-5"],
+             "Data Changer cannot take --share Lib=-5: a share is a whole number from 0, not "
+             "-5."),
             (["rescale", "data", "--share", "Lib"],
              '--share takes PARTY=N, as in --share Lib=3500; it was given "Lib".'),
             (["rescale", "data", "--share"],
@@ -273,6 +276,8 @@ class ScriptedRunTest(unittest.TestCase):
              "names the file it writes."),
             (b"output,Lib\nx.vtq,1.5\n", "The scenarios' row 2, column \"Lib\": '1.5' is not "
              "a valid integer value."),
+            (b"output,Lib\nx.vtq,-1\n", "The scenarios' row 2, column \"Lib\": a share is a "
+             "whole number from 0, not -1."),
             # A quoted line end is part of its cell, not the end of the row.
             (b'output,Lib\nx.vtq,"2\r\n"\ny.vtq,3\n', "The scenarios' row 2, column \"Lib\": "
              "'2\r\n' is not a valid integer value."),

@@ -112,6 +112,9 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                 (["rescale", self.data_path, "--share", "Bloc Qu\u00e9b\u00e9cois=x"],
                  "Data Changer cannot take --share Bloc Qu\u00e9b\u00e9cois=x: 'x' is not a "
                  "valid integer value."),
+                (["rescale", self.data_path, "--share", "Lib=-5"],
+                 "Data Changer cannot take --share Lib=-5: a share is a whole number from 0, not "
+                 "-5."),
                 # Refused in the console, not by a window opened for it.
                 (["--frobnicate"],
                  'Data Changer has no option "--frobnicate"; datachanger --help lists what it '
