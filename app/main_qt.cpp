@@ -18,6 +18,7 @@
 #include "command_line.h"
 #include "data_folder.h"
 #include "message_boxes.h"
+#include "processing/text/translation.h"
 #include "qt_form1.h"
 #include "qt_translations.h"
 #include "scripted_run.h"
@@ -117,6 +118,15 @@ int main(int argc, char* argv[]) {
         enterDataFolder(pathsOf(words, kQtOptions));
     } catch (const std::exception& error) {
         return refusedStart(argc, argv, words, title, error.what());
+    }
+    if (!canShowWindows(words)) {
+        // Where QApplication would abort the program.
+        std::cerr << title << ": "
+                  << processing::translated(
+                         "the window needs a display, and there is none (no DISPLAY or "
+                         "WAYLAND_DISPLAY); datachanger --help lists the commands that need none.")
+                  << '\n';
+        return kRefused;
     }
 
     QApplication application(argc, argv);  // takes Qt's own options out of argv

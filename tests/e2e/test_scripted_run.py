@@ -316,6 +316,18 @@ class ScriptedRunTest(unittest.TestCase):
                          (1, b"", f"{TITLE}: File not found.\n"))
         self.assertEqual(self.files(), [])
 
+    def test_the_window_without_a_display_says_so_in_one_line_with_status_2(self):
+        self.write_source(b"Liberal\r\n100\r\n")
+        before = self.files()
+        for words in ([], ["data"]):
+            with self.subTest(words=words):
+                done = self.run_program(*words)
+                self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
+                                 (2, b"", f"{TITLE}: the window needs a display, and there is "
+                                  "none (no DISPLAY or WAYLAND_DISPLAY); datachanger --help "
+                                  "lists the commands that need none.\n"))
+                self.assertEqual(self.files(), before)
+
     def test_a_folder_named_as_a_command_is_reached_as_a_path(self):
         self.write_source(b"Liberal\r\n100\r\n")
         shutil.move(self.data, os.path.join(self.folder, "shares"))
