@@ -1,5 +1,6 @@
 #include "party_names.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data_folder.h"
@@ -30,6 +31,14 @@ std::string folded(std::string_view name) {
         }
     }
     return text;
+}
+
+// Whether a folded name is the caption, in any language the program speaks, whatever the one it
+// speaks now: a script written for one runs in a job that has another, or none.
+bool isCaptionOf(const std::string& wanted, std::string_view context, std::string_view caption) {
+    return std::ranges::any_of(processing::kLanguages, [&](processing::Language language) {
+        return wanted == folded(processing::translatedIn(language, context, caption));
+    });
 }
 
 // "Lib, Con, ... and Ind".
@@ -74,8 +83,7 @@ int partyNamed(std::string_view name) {
     const std::string wanted = folded(name);
     for (int party = 0; party < processing::kPartyCount; ++party) {
         if (wanted == folded(partyFieldName(party)) ||
-            wanted == folded(processing::kRoster[party].caption) ||
-            wanted == folded(partyCaption(party))) {
+            isCaptionOf(wanted, "party", processing::kRoster[party].caption)) {
             return party;
         }
     }
@@ -89,12 +97,13 @@ int partyNamed(std::string_view name) {
     }
     const processing::TotalsRow& totals = processing::kTotals;
     if (wanted == folded(totals.currentShareField) || wanted == folded(totals.wantedShareField) ||
-        wanted == folded(totals.caption) || wanted == folded(translated(totals.caption))) {
+        isCaptionOf(wanted, "", totals.caption)) {
         throw StartupError(filled(translated("\"{1}\" is a column's total, which follows from "
                                              "the parties' shares; name a party: {2}."),
                                   {name, fieldNames()}));
     }
-    throw StartupError(filled(translated("Data Changer knows no party \"{1}\"; the parties are "
-                                         "{2}, or their names as the window shows them."),
-                              {name, fieldNames()}));
+    throw StartupError(
+        filled(translated("Data Changer knows no party \"{1}\"; the parties are {2}, or their "
+                          "names as the window shows them, in any of its languages."),
+               {name, fieldNames()}));
 }

@@ -5,8 +5,9 @@
 #include <string_view>
 
 // The parties' captions, and the names by which the scripted run takes a party (UTF-8): its
-// field name ("Lib", "NDP") or its caption ("Liberal", "Bloc Québécois"; in French also the
-// French one, "Libéral"), whole, in any case, accented capitals too (É and é alike).
+// field name ("Lib", "NDP") or its caption in any of the program's languages ("Liberal",
+// "Libéral", "Bloc Québécois"), whatever the language it speaks, whole, in any case, accented
+// capitals too (É and é alike).
 
 // The roster position of the party so named. Throws StartupError (data_folder.h) for any other
 // name, saying what the parties are; a wanted share's field ("NLib") or a total ("Tot") is

@@ -38,7 +38,12 @@ std::string_view translated(std::string_view english) {
 }
 
 std::string_view translated(std::string_view context, std::string_view english) {
-    const std::span<const CatalogueEntry> catalogue = catalogueOf(gLanguage);
+    return translatedIn(gLanguage, context, english);
+}
+
+std::string_view translatedIn(Language language, std::string_view context,
+                              std::string_view english) {
+    const std::span<const CatalogueEntry> catalogue = catalogueOf(language);
     const auto key = [](const CatalogueEntry& entry) {
         return std::pair(entry.context, entry.english);
     };

@@ -12,6 +12,7 @@
 namespace processing {
 
 enum class Language { English, French };
+inline constexpr Language kLanguages[] = {Language::English, Language::French};
 
 // The language of every text from now on; set once, when the program starts. English until
 // then.
@@ -22,6 +23,9 @@ Language currentLanguage();
 std::string_view translated(std::string_view english);
 // The same for an English text with two meanings, told apart by a context ("log", "box").
 std::string_view translated(std::string_view context, std::string_view english);
+// The text in a given language, whatever the current one.
+std::string_view translatedIn(Language language, std::string_view context,
+                              std::string_view english);
 
 // Marks a text in a table for the translators' template; the table's user translates it (with
 // the same context, where it has one).

@@ -83,8 +83,10 @@ class ScriptedRunTest(unittest.TestCase):
         shares = oracle.shares(working_copy)
         wanted = list(shares)
         # By field name and by caption, in any case, accents too; the rest keep their shares.
-        given = {0: ("lib", "3333"), 3: ("BLOC QU\u00c9B\u00c9COIS", "97"),
-                 6: ("Christian Heritage", "+5"), 12: ("Ind", "$1F")}
+        # French captions too, whatever the language of the run (here none, as in a cron job).
+        given = {0: ("lib", "3333"), 2: ("n\u00e9o-D\u00c9MOCRATE", "2000"),
+                 3: ("BLOC QU\u00c9B\u00c9COIS", "97"), 6: ("Christian Heritage", "+5"),
+                 10: ("Communiste", "10"), 12: ("Ind", "$1F")}
         words = []
         for party, (name, text) in given.items():
             words += ["--share", f"{name}={text}"]
@@ -122,7 +124,7 @@ class ScriptedRunTest(unittest.TestCase):
              'it takes.'),
             (["rescale", "data", "--share", "Li=1"],
              f'Data Changer knows no party "Li"; the parties are {parties}, or their names as '
-             'the window shows them.'),
+             'the window shows them, in any of its languages.'),
             (["rescale", "data", "--share", "NLib=1"],
              '"NLib" is the field of Liberal\'s wanted share; name the party: Lib or Liberal.'),
             (["rescale", "data", "--share", "Tot=1"],

@@ -108,7 +108,7 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                 (["rescale", self.data_path, "--share", "Nobody=1"],
                  'Data Changer knows no party "Nobody"; the parties are '
                  + ", ".join(FIELDS[:-1]) + " and " + FIELDS[-1]
-                 + ', or their names as the window shows them.'),
+                 + ', or their names as the window shows them, in any of its languages.'),
                 (["rescale", self.data_path, "--share", "Bloc Qu\u00e9b\u00e9cois=x"],
                  "Data Changer cannot take --share Bloc Qu\u00e9b\u00e9cois=x: 'x' is not a "
                  "valid integer value."),
