@@ -97,6 +97,23 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return resolvedFile(a) == resolvedFile(b);
 }
 
+// A data file given as PATH must be the one the run reads, the folder's source: the window opens
+// the folder of any .vtq file, but a script naming another file (a copy, or the last output)
+// would have its run read what it did not name.
+void checkSourceNamed(std::span<const fs::path> paths, const fs::path& folder) {
+    std::error_code error;
+    if (paths.size() != 1 || !fs::is_regular_file(paths.front(), error)) {
+        return;
+    }
+    const fs::path source = processing::sourceDataFile(folder);
+    if (!fs::equivalent(paths.front(), source, error)) {
+        throw StartupError(filled(
+            translated("Data Changer cannot run on {1}: a scripted run reads the folder's source "
+                       "data file, {2}; name that file, its backup folder or the data folder."),
+            {quotedPath(paths.front()), quotedPath(source)}));
+    }
+}
+
 // The file the rescaled data goes to, as `given`, once it is known to be no file the run reads
 // and to lie in a folder that exists.
 void checkOutput(const fs::path& given, const fs::path& file, const fs::path& folder) {
@@ -241,6 +258,7 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
     std::vector<Job> jobs;
     try {
         folder = dataFolderOf(run.paths).value_or(fs::current_path());
+        checkSourceNamed(run.paths, folder);
         if (run.command == ScriptedRun::Command::Rescale) {
             jobs = jobsOf(run, folder);
         }

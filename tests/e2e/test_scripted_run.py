@@ -113,6 +113,12 @@ class ScriptedRunTest(unittest.TestCase):
     def test_what_cannot_be_done_is_refused_with_status_2_and_nothing_written(self):
         self.write_source(b"Liberal\r\n100\r\n")
         parties = ", ".join(FIELDS[:-1]) + " and " + FIELDS[-1]
+        source = os.path.join(self.folder, "data", "backup", "ridings_data.vtq")
+
+        def source_only(given):
+            return (f'Data Changer cannot run on "{given}": a scripted run reads the folder\'s '
+                    f'source data file, "{source}"; name that file, its backup folder or the data '
+                    'folder.')
         cases = [
             (["shares", "nowhere"],
              'Data Changer cannot open "nowhere": there is no such file or folder.'),
@@ -162,9 +168,15 @@ class ScriptedRunTest(unittest.TestCase):
              "--output is given twice; rescale writes one file."),
             (["rescale", "data", "data"],
              "Data Changer opens one data folder or .vtq file; it was given 2."),
+            # A data file other than the source, which the window would open the folder of.
+            (["shares", "data/backup/other.vtq"], source_only("data/backup/other.vtq")),
+            (["rescale", "data/ridings_data.vtq"], source_only("data/ridings_data.vtq")),
         ]
         # A link to itself: no file, and no way to know which file it would be.
         os.symlink("loop.vtq", os.path.join(self.folder, "data", "loop.vtq"))
+        for other in ("backup/other.vtq", "ridings_data.vtq"):
+            with open(os.path.join(self.data, other), "wb") as file:
+                file.write(b"Liberal\r\n100\r\n")
         before = self.files()
         for words, message in cases:
             with self.subTest(words=words):
@@ -329,6 +341,12 @@ class ScriptedRunTest(unittest.TestCase):
                                   "none (no DISPLAY or WAYLAND_DISPLAY); datachanger --help "
                                   "lists the commands that need none.\n"))
                 self.assertEqual(self.files(), before)
+
+    def test_the_source_data_file_may_name_its_folder(self):
+        self.write_source(b"Liberal\r\n100\r\n")
+        done = self.run_program("shares", os.path.join("data", "backup", "ridings_data.vtq"))
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertTrue(done.stdout.startswith(b"Lib\t10000\n"), done.stdout)
 
     def test_a_folder_named_as_a_command_is_reached_as_a_path(self):
         self.write_source(b"Liberal\r\n100\r\n")

@@ -103,6 +103,9 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         self.assertEqual(self.data_file("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
 
     def test_a_refusal_says_why_on_standard_error_with_status_2_and_writes_nothing(self):
+        shutil.copy(os.path.join(self.data, "backup", "ridings_data.vtq"),
+                    os.path.join(self.data, "backup", "other.vtq"))
+        other = f"{self.data_path}\\backup\\other.vtq"
         before = self.files()
         for words, message in [
                 (["rescale", self.data_path, "--share", "Nobody=1"],
@@ -112,6 +115,10 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                 (["rescale", self.data_path, "--share", "Bloc Qu\u00e9b\u00e9cois=x"],
                  "Data Changer cannot take --share Bloc Qu\u00e9b\u00e9cois=x: 'x' is not a "
                  "valid integer value."),
+                (["shares", other],
+                 f'Data Changer cannot run on "{other}": a scripted run reads the folder\'s '
+                 f'source data file, "{self.data_path}\\backup\\ridings_data.vtq"; name that '
+                 'file, its backup folder or the data folder.'),
                 (["rescale", self.data_path, "--share", "Lib=-5"],
                  "Data Changer cannot take --share Lib=-5: a share is a whole number from 0, not "
                  "-5."),
