@@ -178,8 +178,9 @@ std::string helpText() {
            option(kHelpNames, translated("show this help and end")) +
            option("-v, --version", translated("show the version and end")) + "\n" +
            std::string(translated(
-               "Exit status: 0 done; 1 a pass failed (its message on standard error); 2 the\n"
-               "command line asks for what cannot be done, and nothing was written.\n"));
+               "Exit status: 0 done; 1 a pass, or a write to standard output, failed (its\n"
+               "message on standard error); 2 the command line asks for what cannot be done,\n"
+               "and nothing was written.\n"));
 }
 
 std::string versionText() {

@@ -21,6 +21,7 @@
 #include "executable_path.h"
 #include "processing/text/translation.h"
 #include "scripted_run.h"
+#include "system_message.h"
 #include "user_language.h"
 
 namespace {
@@ -48,17 +49,9 @@ int startWindowProgram(std::ostream& errors, const std::string& title) {
     return kDone;
 }
 
-}  // namespace
-
-int wmain() {
-    processing::setLanguage(languageOfWindowsLanguage(::GetUserDefaultUILanguage()));
-    ConsoleStream standardOutput(STD_OUTPUT_HANDLE);
-    ConsoleStream standardError(STD_ERROR_HANDLE);
-    std::ostream output(&standardOutput);
-    std::ostream errors(&standardError);
-
-    const std::vector<std::filesystem::path> words = commandLineArguments();
-    const std::string title = applicationTitle(executablePath());
+// What the words ask for, done: its exit status.
+int answered(const std::vector<std::filesystem::path>& words, std::ostream& output,
+             std::ostream& errors, const std::string& title) {
     try {
         switch (requestOf(words)) {
             case CommandLineRequest::ShowHelp:
@@ -79,4 +72,29 @@ int wmain() {
         return kRefused;
     }
     return startWindowProgram(errors, title);
+}
+
+}  // namespace
+
+int wmain() {
+    processing::setLanguage(languageOfWindowsLanguage(::GetUserDefaultUILanguage()));
+    const std::string title = applicationTitle(executablePath());
+    ConsoleStream standardOutput(STD_OUTPUT_HANDLE);
+    ConsoleStream standardError(STD_ERROR_HANDLE);
+    std::ostream output(&standardOutput);
+    std::ostream errors(&standardError);
+    // Windows has no SIGPIPE: a write to standard output that fails (a pipe whose reader has
+    // gone, a full disk, a handle the program was started without) ends the program there, with
+    // the files written so far whole.
+    standardOutput.onFailure([&errors, &title](unsigned long error) {
+        errors << title << ": "
+               << processing::filled(processing::translated("write error: {1}"),
+                                     {systemMessage(error)})
+               << '\n';
+        errors.flush();
+        ::ExitProcess(kPassFailed);
+    });
+    const int status = answered(commandLineArguments(), output, errors, title);
+    output.flush();  // what is left of the last line, while the failure can still be told
+    return status;
 }

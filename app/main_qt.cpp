@@ -22,6 +22,7 @@
 #include "qt_form1.h"
 #include "qt_translations.h"
 #include "scripted_run.h"
+#include "standard_output.h"
 #include "user_language.h"
 
 namespace {
@@ -90,25 +91,28 @@ int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    StandardOutput standardOutput;
+    std::ostream output(&standardOutput);
     processing::setLanguage(languageOfEnvironment());
+    const std::string title = programTitle(argv[0]);
     // The words as the system handed them over: bytes, whatever their encoding. What they ask
     // for is answered, or refused, before Qt looks for a display.
     const std::vector<std::filesystem::path> words(argv + 1, argv + argc);
     switch (requestOf(words)) {
         case CommandLineRequest::ShowHelp:
-            std::cout << helpText();
-            return 0;
+            output << helpText();
+            return standardOutput.closed(kDone, title);
         case CommandLineRequest::ShowVersion:
-            std::cout << versionText();
-            return 0;
+            output << versionText();
+            return standardOutput.closed(kDone, title);
         case CommandLineRequest::Run:
             break;
     }
-    const std::string title = programTitle(argv[0]);
     // shares and rescale: no window.
     try {
         if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
-            return runScripted(*run, std::cout, std::cerr, title);
+            const int status = runScripted(*run, output, std::cerr, title);
+            return status == kRefused ? status : standardOutput.closed(status, title);
         }
     } catch (const StartupError& refusal) {
         std::cerr << title << ": " << refusal.what() << '\n';

@@ -76,6 +76,10 @@ void ConsoleStream::append(std::string_view text) {
 }
 
 bool ConsoleStream::write(std::size_t end) {
+    if (failed_) {
+        pending_.erase(0, end);
+        return false;
+    }
     const std::string_view text(pending_.data(), end);
     bool written = true;
     if (toConsole_) {
@@ -101,7 +105,13 @@ bool ConsoleStream::write(std::size_t end) {
             at += done;
         }
     }
+    const DWORD error = written ? 0 : ::GetLastError();
     pending_.erase(0, end);
-    failed_ = failed_ || !written;
+    if (!written && !failed_) {
+        failed_ = true;
+        if (onFailure_) {
+            onFailure_(error);
+        }
+    }
     return written;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Standard output or standard error of a console program as a stream of the program's UTF-8
 // text, each line ending in CR LF as Windows text does. To a console it is written in UTF-16
@@ -16,6 +18,12 @@ class ConsoleStream : public std::streambuf {
     ~ConsoleStream() override;
     ConsoleStream(const ConsoleStream&) = delete;
     ConsoleStream& operator=(const ConsoleStream&) = delete;
+
+    // Called with Windows' error code when a write fails; nothing more is written after. For
+    // standard output the program stops there, as a tool on Linux stops at SIGPIPE.
+    void onFailure(std::function<void(unsigned long error)> handler) {
+        onFailure_ = std::move(handler);
+    }
 
   protected:
     int_type overflow(int_type character) override;
@@ -31,4 +39,5 @@ class ConsoleStream : public std::streambuf {
     bool toConsole_;
     bool failed_ = false;
     std::string pending_;
+    std::function<void(unsigned long error)> onFailure_;
 };

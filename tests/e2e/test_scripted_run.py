@@ -8,6 +8,7 @@ import argparse
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -329,6 +330,56 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
                          (1, b"", f"{TITLE}: File not found.\n"))
         self.assertEqual(self.files(), [])
+
+    def test_standard_output_is_checked_at_exit(self):
+        source = generated_source(7)
+        self.write_source(source)
+        working_copy = oracle.compact(source)
+        ratios = [oracle.ratio(share, 4000 if party == 0 else share)
+                  for party, share in enumerate(oracle.shares(working_copy))]
+        full = "write error: No space left on device"
+        closed = "write error: Bad file descriptor"
+        for words, stdout, reason in [
+                (["shares", "data"], "/dev/full", full),
+                (["rescale", "data", "--share", "Lib=4000"], "/dev/full", full),
+                (["--help"], "/dev/full", full),
+                (["--version"], None, closed),
+                (["rescale", "data", "--share", "Lib=4000"], None, closed)]:
+            with self.subTest(words=words, stdout=stdout):
+                for name in ("new.txt", "ridings_data.vtq"):
+                    if os.path.exists(os.path.join(self.data, name)):
+                        os.remove(os.path.join(self.data, name))
+                # A standard output the program is started without: closed by the shell.
+                command = ([OPTIONS.app, *words] if stdout else
+                           ["sh", "-c", 'exec "$0" "$@" >&-', OPTIONS.app, *words])
+                with open(stdout or os.devnull, "wb") as output:
+                    done = subprocess.run(command, cwd=self.folder, env=NO_DISPLAY,
+                                          stdout=output, stderr=subprocess.PIPE, timeout=60,
+                                          check=False)
+                self.assertEqual((done.returncode, done.stderr.decode()),
+                                 (1, f"{TITLE}: {reason}\n"))
+                if words[0] != "rescale":
+                    continue
+                # The files were written whole before the ratio lines were lost.
+                self.assertEqual(self.read("new.txt"), working_copy)
+                self.assertEqual(self.read("ridings_data.vtq"),
+                                 oracle.rescale(working_copy, ratios))
+
+    def test_a_reader_that_has_gone_ends_the_run_as_it_ends_any_tool(self):
+        source = generated_source(8)
+        self.write_source(source)
+        working_copy = oracle.compact(source)
+        ratios = [oracle.ratio(share, 4000 if party == 0 else share)
+                  for party, share in enumerate(oracle.shares(working_copy))]
+        # The reader is gone before the program writes its first ratio line.
+        program = subprocess.Popen([OPTIONS.app, "rescale", "data", "--share", "Lib=4000"],
+                                   cwd=self.folder, env=NO_DISPLAY, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        program.stdout.close()
+        errors = program.stderr.read()
+        program.stderr.close()
+        self.assertEqual((program.wait(timeout=60), errors), (-signal.SIGPIPE, b""))
+        self.assertEqual(self.read("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
 
     def test_the_window_without_a_display_says_so_in_one_line_with_status_2(self):
         self.write_source(b"Liberal\r\n100\r\n")

@@ -133,6 +133,24 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                                  (2, ["status 2"], [f"{TITLE}: {message}"]))
                 self.assertEqual(self.files(), before)
 
+    def test_a_failed_write_to_standard_output_ends_the_run_with_status_1(self):
+        # Windows has no SIGPIPE: the program stops at the write a gone reader refuses, and
+        # says so, as it does for a full disk or a standard output it was started without.
+        program = subprocess.Popen([wine_desktop.WINE, "datachanger.com", "rescale",
+                                    self.data_path, "--share", "Lib=4000"],
+                                   cwd=self.installed, env=self.prefix.env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        program.stdout.close()
+        errors = program.stderr.read().decode()
+        program.stderr.close()
+        self.assertEqual(program.wait(timeout=120), 1, errors)
+        self.assertRegex(errors, rf"^{TITLE}: write error: \S.*\r\n$")
+        working_copy = oracle.compact(self.data_file(os.path.join("backup", "ridings_data.vtq")))
+        ratios = [oracle.ratio(share, 4000 if party == 0 else share)
+                  for party, share in enumerate(oracle.shares(working_copy))]
+        self.assertEqual(self.data_file("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
+
     def test_a_console_shows_every_character_whatever_its_code_page(self):
         # A terminal gives Wine's processes a console; it shows what they write to it as UTF-8.
         # Text written as bytes would be read in the console's code page (850 or 437 here), and

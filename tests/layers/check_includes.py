@@ -5,9 +5,10 @@ The core (processing/): text/ and numbers/ never reach the passes, files/ reache
 and only files/ uses operating-system headers. Above it, the two ways into the passes stand side
 by side: the window (datachanger/) and the scripted run (scripted/) each include the core and
 what both use (common/), never each other; common/ includes only the core. A toolkit's headers
-(Qt's, Windows') appear only in the folders of that toolkit: Qt in datachanger/qt/ and the Qt
-program's main, Windows in the win32/ folders, the core's file layer and the Windows programs'
-mains. app/ holds the entry points and may include anything.
+(Qt's, the operating system's) appear only in the folders of that toolkit: Qt in datachanger/qt/
+and the Qt program's main, the system's in the win32/ folders and the core's file layer. app/
+holds the entry points, above everything, and may include anything but Qt outside the Qt
+program's main.
 
     check_includes.py ROOT
 
@@ -56,9 +57,8 @@ def toolkit_offences(relative, where, name):
     parts = relative.parts
     if QT.match(name) and "qt" not in parts[:-1] and relative.name != "main_qt.cpp":
         yield f"{where}: <{name}> outside the Qt front end"
-    if OPERATING_SYSTEM.match(name) and parts[0] != "processing":
-        if "win32" not in parts[:-1] and relative.name not in ("main_win32.cpp",
-                                                                "main_console.cpp"):
+    if OPERATING_SYSTEM.match(name) and parts[0] not in ("processing", "app"):
+        if "win32" not in parts[:-1]:
             yield f"{where}: <{name}> outside the Windows folders"
 
 
