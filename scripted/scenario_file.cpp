@@ -8,6 +8,7 @@
 #include "data_folder.h"
 #include "party_names.h"
 #include "processing/text/translation.h"
+#include "scenario_text.h"
 
 namespace {
 
@@ -16,25 +17,33 @@ using processing::translated;
 
 using Record = std::vector<std::string>;
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Whether a record is a blank line.
+bool isBlank(const Record& record) {
+    return record.size() == 1 && record.front().empty();
+}
 
-// The separator the header uses: the first comma or semicolon outside quotes; a comma where it
-// has neither (a header of one column).
+// The separator the header uses: the first comma, semicolon or tab outside quotes on its first
+// line that is not blank; a comma where it has none (a header of one column).
 char separatorOf(std::string_view text) {
     bool quoted = false;
+    bool blank = true;
     for (const char c : text) {
         if (c == '"') {
             quoted = !quoted;
-        } else if (!quoted && (c == ',' || c == ';')) {
+        } else if (!quoted && (c == ',' || c == ';' || c == '\t')) {
             return c;
         } else if (!quoted && (c == '\r' || c == '\n')) {
-            break;
+            if (!blank) {
+                break;
+            }
+            continue;
         }
+        blank = false;
     }
     return ',';
 }
 
-// The file's records (RFC 4180), blank lines at its end left out.
+// The file's records (RFC 4180), blank lines among them.
 std::vector<Record> recordsOf(std::string_view text, char separator) {
     std::vector<Record> records;
     Record record;
@@ -72,9 +81,6 @@ std::vector<Record> recordsOf(std::string_view text, char separator) {
     if (!cell.empty() || !record.empty()) {
         endRecord();
     }
-    while (!records.empty() && records.back() == Record{""}) {
-        records.pop_back();
-    }
     return records;
 }
 
@@ -94,17 +100,18 @@ bool isOutputColumn(std::string_view name) {
 
 }  // namespace
 
-std::vector<Scenario> scenariosOf(std::string text) {
-    if (text.starts_with(kByteOrderMark)) {
-        text.erase(0, kByteOrderMark.size());
-    }
+std::vector<Scenario> scenariosOf(std::string_view bytes) {
+    const std::string text = scenarioTextAsUtf8(bytes);
     const std::vector<Record> records = recordsOf(text, separatorOf(text));
-    if (records.empty()) {
+    // Rows as a spreadsheet numbers them: a blank line is a row, which names no scenario.
+    const auto first = std::ranges::find_if_not(records, isBlank);
+    if (first == records.end()) {
         throw StartupError(std::string(
             translated("The scenarios have no header: its first row names an output column and the "
                        "parties.")));
     }
-    const Record& header = records.front();
+    const Record& header = *first;
+    const int headerRow = static_cast<int>(first - records.begin()) + 1;
     std::optional<std::size_t> outputColumn;
     std::vector<std::optional<int>> partyOf(header.size());
     std::array<std::optional<std::size_t>, processing::kPartyCount> columnOf;
@@ -114,7 +121,7 @@ std::vector<Scenario> scenariosOf(std::string text) {
             if (outputColumn) {
                 throw StartupError(
                     filled(translated("The scenarios' header has an output column twice: {1}."),
-                           {where(1, name)}));
+                           {where(headerRow, name)}));
             }
             outputColumn = column;
             continue;
@@ -124,7 +131,7 @@ std::vector<Scenario> scenariosOf(std::string text) {
             party = partyNamed(name);
         } catch (const StartupError& unknown) {
             throw StartupError(filled(translated("The scenarios' header, {1}: {2}"),
-                                      {where(1, name), unknown.what()}));
+                                      {where(headerRow, name), unknown.what()}));
         }
         if (columnOf[party]) {
             throw StartupError(filled(translated("The scenarios' header names a party twice: "
@@ -141,9 +148,12 @@ std::vector<Scenario> scenariosOf(std::string text) {
     }
 
     std::vector<Scenario> scenarios;
-    for (std::size_t index = 1; index < records.size(); ++index) {
-        const Record& record = records[index];
-        const int row = static_cast<int>(index) + 1;
+    for (auto next = std::next(first); next != records.end(); ++next) {
+        const Record& record = *next;
+        const int row = static_cast<int>(next - records.begin()) + 1;
+        if (isBlank(record)) {
+            continue;
+        }
         if (record.size() != header.size()) {
             throw StartupError(
                 filled(translated("Row {1} of the scenarios has {2} cells where the header has "

@@ -18,9 +18,10 @@
 //   "lib 3100, con 2500.vtq",3100,2500
 //
 // A quoted cell may hold the separator, a doubled quote and line ends. Lines end in CR LF or LF;
-// the text is UTF-8, with or without the byte-order mark Excel writes. Cells are separated by
-// commas, or by semicolons as French Excel writes them: whichever of the two comes first in the
-// header. Blank lines at the end are ignored.
+// the text is in any encoding a spreadsheet saves (scenario_text.h). Cells are separated by
+// commas, by semicolons as French Excel writes them, or by tabs (Excel's "Unicode Text", and the
+// program's own output): whichever comes first in the header. Blank lines are skipped, but
+// counted as rows, as a spreadsheet shows them.
 
 struct Scenario {
     int row = 0;         // in the file, as a spreadsheet numbers them: the header is row 1
@@ -30,11 +31,11 @@ struct Scenario {
     std::array<std::optional<std::int32_t>, processing::kPartyCount> wanted;
 };
 
-// The scenarios of the file's text. Throws StartupError (data_folder.h), naming the row and the
+// The scenarios of the file's bytes. Throws StartupError (data_folder.h), naming the row and the
 // column, for a header without "output" or with a column it does not know or has twice, a row
 // with more or fewer cells than the header, an empty output, and a share that is no integer
 // text.
-std::vector<Scenario> scenariosOf(std::string text);
+std::vector<Scenario> scenariosOf(std::string_view bytes);
 
-// The file's text. Throws StartupError when it cannot be read.
+// The file's bytes. Throws StartupError when it cannot be read.
 std::string scenarioFileText(const std::filesystem::path& file);

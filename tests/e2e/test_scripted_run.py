@@ -26,6 +26,7 @@ import oracle  # noqa: E402
 OPTIONS = argparse.Namespace(app=None)
 TITLE = "datachanger"
 FIELDS = oracle.FIELDS
+SCENARIO_FILES = os.path.join(HERE, "scenario_files")
 NO_DISPLAY = {name: value for name, value in os.environ.items()
               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
 
@@ -253,6 +254,37 @@ class ScriptedRunTest(unittest.TestCase):
                 self.assertEqual(f.read(), oracle.rescale(working_copy, ratios), output)
         self.assertEqual(len(lines), 13 * 2)
 
+    def test_a_series_is_read_as_spreadsheets_and_scripts_save_it(self):
+        # tests/e2e/scenario_files/make says how each file was made: by LibreOffice Calc in
+        # Windows-1252, with semicolons, and in UTF-16 with tabs, and by Python's csv module
+        # with blank rows.
+        source = generated_source(9)
+        self.write_source(source)
+        working_copy = oracle.compact(source)
+        shares = oracle.shares(working_copy)
+        rows = [("out/lib 3100, bloc 1500.vtq", {0: 3100, 3: 1500}),
+                ("out/\u00e9t\u00e9.vtq", {0: 2900, 2: 2000})]
+        os.makedirs(os.path.join(self.folder, "out"))
+        for name in ("libreoffice-windows-1252.csv", "libreoffice-semicolons.csv",
+                     "libreoffice-utf16.txt", "python-csv.csv"):
+            with self.subTest(name=name):
+                shutil.copy(os.path.join(SCENARIO_FILES, name), self.folder)
+                done = self.run_program("rescale", "data", "--scenarios", name)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                lines = done.stdout.decode().splitlines()
+                self.assertEqual(len(lines), 13 * len(rows))
+                for number, (output, given) in enumerate(rows):
+                    wanted = [given.get(party, share) for party, share in enumerate(shares)]
+                    ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
+                    self.assertEqual(lines[13 * number:13 * number + 13],
+                                     [f"{output}\t{field}\t{oracle.general(r)}"
+                                      for field, r in zip(FIELDS, ratios)])
+                    # The output's name in the file system's own encoding: UTF-8 here.
+                    with open(os.path.join(self.folder, output).encode("utf-8"), "rb") as f:
+                        self.assertEqual(f.read(), oracle.rescale(working_copy, ratios))
+                shutil.rmtree(os.path.join(self.folder, "out"))
+                os.makedirs(os.path.join(self.folder, "out"))
+
     def test_a_row_that_fails_is_named_and_the_rows_before_it_stay_whole(self):
         self.write_source(b"Liberal\r\n100\r\nGreen\r\n1000000\r\n")
         self.write_scenarios(b"output,Green\nfirst.vtq,9000\nsecond.vtq,2147483647\n"
@@ -293,6 +325,9 @@ class ScriptedRunTest(unittest.TestCase):
              "a valid integer value."),
             (b"output,Lib\nx.vtq,-1\n", "The scenarios' row 2, column \"Lib\": a share is a "
              "whole number from 0, not -1."),
+            # A blank line is skipped but counted, as a spreadsheet shows it.
+            (b"\r\noutput\tLib\r\n\r\nx.vtq\t1.5\r\n", "The scenarios' row 4, column \"Lib\": "
+             "'1.5' is not a valid integer value."),
             # A quoted line end is part of its cell, not the end of the row.
             (b'output,Lib\nx.vtq,"2\r\n"\ny.vtq,3\n', "The scenarios' row 2, column \"Lib\": "
              "'2\r\n' is not a valid integer value."),
