@@ -64,6 +64,12 @@ std::size_t toolkitWords(std::span<const fs::path> words,
     return 0;
 }
 
+// The columns a UTF-8 text takes on a terminal: one a character (the help's are all narrow).
+std::size_t displayWidth(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
 // The words up to "--", where options end.
 std::span<const fs::path> optionWords(std::span<const fs::path> words) {
     return words.first(
@@ -116,13 +122,20 @@ std::string helpText() {
     constexpr std::string_view kBackup = "backup/";
     constexpr std::string_view kHelpNames = "-h, --help";
 #endif
-    // One option a line: its names, then what it does, in a column of its own; each further
-    // line of what it does goes on in that column.
+    // One option a line: its names, then what it does, in a column of its own, measured in
+    // characters; each further line of what it does goes on in that column. Names too wide for
+    // the column have what they do on the next line.
     static constexpr std::size_t kColumn = 18;
     const auto option = [](std::string_view names, std::string_view does) {
         std::string lines = "  ";
         lines += names;
-        lines.append(kColumn - std::min(names.size(), kColumn), ' ');
+        const std::size_t width = displayWidth(names);
+        if (width + 2 > kColumn) {
+            lines += '\n';
+            lines.append(2 + kColumn, ' ');
+        } else {
+            lines.append(kColumn - width, ' ');
+        }
         for (std::size_t end = does.find('\n'); end != std::string_view::npos;
              end = does.find('\n')) {
             lines += does.substr(0, end);
@@ -137,22 +150,22 @@ std::string helpText() {
     return processing::filled(
                translated(
                    "Usage: datachanger [PATH]\n"
-                   "       datachanger shares [PATH]\n"
-                   "       datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]\n"
-                   "       datachanger rescale [PATH] --scenarios FILE\n"
+                   "  or:  datachanger shares [PATH]\n"
+                   "  or:  datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]\n"
+                   "  or:  datachanger rescale [PATH] --scenarios FILE\n"
                    "Rescales the party vote counts of an electoral-district data file.\n"
                    "\n"
                    "PATH is the data to work on: a data folder (the folder that holds {1}),\n"
-                   "its backup folder, or a .vtq data file in either. The program works in that "
-                   "folder;\n"
-                   "without PATH, in the folder it is started in.\n"
+                   "its backup folder, or a .vtq data file in either (for a command, only\n"
+                   "{1}ridings_data.vtq). The program works in that folder; without PATH, in\n"
+                   "the folder it is started in.\n"
                    "\n"
                    "Without a command the window opens. The commands do its job with no window:\n"),
                {kBackup}) +
            option("shares",
                   translated("Load and Calculate: writes new.txt, and prints each party's\n"
-                             "field name (Lib, Con, NDP ... Ind) and current share in votes\n"
-                             "per 10,000, a tab between, then Tot and the total")) +
+                             "field name (Lib, Con, NDP ... Ind) and current share in\n"
+                             "votes per 10,000, a tab between, then Tot and the total")) +
            option("rescale",
                   translated("Load, Calculate and Convert/Save: writes new.txt and\n"
                              "ridings_data.vtq as the window does, and prints each party's\n"
@@ -184,5 +197,10 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return "Data Changer " DATACHANGER_VERSION "\n";
+    // As GNU tools say it, so that help2man and people read the program's name and version.
+    return "datachanger (Data Changer) " DATACHANGER_VERSION "\n" DATACHANGER_COPYRIGHT "\n" +
+           std::string(processing::translated(
+               "License: MIT <https://opensource.org/license/mit>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n"));
 }

@@ -96,7 +96,8 @@ class OpenWithTest(DataFolder, unittest.TestCase):
     def test_help_and_version_answer_on_standard_output_without_a_display(self):
         for option, first_line in [("--help", "Usage: datachanger [PATH]"),
                                    ("-h", "Usage: datachanger [PATH]"),
-                                   ("--version", "Data Changer "), ("-v", "Data Changer ")]:
+                                   ("--version", "datachanger (Data Changer) "),
+                                   ("-v", "datachanger (Data Changer) ")]:
             with self.subTest(option=option):
                 done = self.without_a_display(option)
                 self.assertEqual((done.returncode, done.stderr), (0, ""))

@@ -416,6 +416,15 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual((program.wait(timeout=60), errors), (-signal.SIGPIPE, b""))
         self.assertEqual(self.read("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
 
+    def test_help2man_makes_a_manual_page_that_names_the_program(self):
+        version = self.run_program("--version").stdout.decode().splitlines()[0].split()[-1]
+        done = subprocess.run(["help2man", "--no-info", OPTIONS.app], env=NO_DISPLAY,
+                              capture_output=True, text=True, timeout=60, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        page = done.stdout.splitlines()
+        self.assertEqual(page[page.index(".SH NAME") + 1],
+                         f"datachanger \\- manual page for datachanger {version}")
+
     def test_the_window_without_a_display_says_so_in_one_line_with_status_2(self):
         self.write_source(b"Liberal\r\n100\r\n")
         before = self.files()

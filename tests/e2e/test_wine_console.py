@@ -182,12 +182,13 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
     def test_help_and_version_answer_in_the_console(self):
         status, output, errors = self.typed("datachanger", "--version")
         self.assertEqual((status, errors), (0, b""))
-        self.assertRegex(console_lines(output)[0], r"^Data Changer \d+\.\d+\.\d+$")
+        self.assertRegex(console_lines(output)[0],
+                         r"^datachanger \(Data Changer\) \d+\.\d+\.\d+$")
         status, output, errors = self.typed("datachanger", "/?")
         self.assertEqual((status, errors), (0, b""))
         lines = console_lines(output)
         self.assertEqual(lines[:2], ["Usage: datachanger [PATH]",
-                                     "       datachanger shares [PATH]"])
+                                     "  or:  datachanger shares [PATH]"])
         self.assertIn("  /?, -h, --help    show this help and end", lines)
 
     def test_a_path_opens_the_window_program_and_the_console_returns_at_once(self):

@@ -107,7 +107,7 @@ class WineDesktopTest(Scenarios, WineTest):
         # A program without a console: what --help and --version print elsewhere, in a box.
         for option, first_line in [("/?", "Usage: datachanger [PATH]"),
                                    ("--help", "Usage: datachanger [PATH]"),
-                                   ("--version", "Data Changer ")]:
+                                   ("--version", "datachanger (Data Changer) ")]:
             with self.subTest(option=option):
                 program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
                                                    self.prefix, self.x, arguments=[option],

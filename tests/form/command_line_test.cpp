@@ -105,7 +105,11 @@ TEST(CommandLineOptions, TheHelpNamesTheArgumentAndEveryOptionAndTheVersionThePr
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(help.back(), '\n');
-    EXPECT_EQ(versionText(), "Data Changer " DATACHANGER_VERSION "\n");
+    EXPECT_EQ(versionText(), "datachanger (Data Changer) " DATACHANGER_VERSION
+                             "\nCopyright (c) 2026 Data Changer developers\n"
+                             "License: MIT <https://opensource.org/license/mit>.\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace

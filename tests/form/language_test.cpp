@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accessible_names.h"
+#include "command_line.h"
 #include "form_design.h"
 #include "form_layout.h"
 #include "party_names.h"
@@ -137,6 +140,36 @@ TEST(ButtonCaptions, HaveAccessKeysOfTheirOwnInEachLanguage) {
     const InFrench french;
     EXPECT_EQ(form_layout::shownCaption(form_design::buttonCaption(form_design::kButtons[1])),
               "Enregistrer");
+}
+
+// The help as GNU tools write theirs, in each language: every line within 80 columns, counted in
+// characters; what an option does in its own column, or on the next line where its names are
+// too wide for it.
+TEST(Help, FitsATerminalInEachLanguage) {
+    for (const Language language : processing::kLanguages) {
+        const InLanguage inLanguage(language);
+        std::istringstream help(helpText());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(help, line);) {
+            const auto columns = std::ranges::count_if(
+                line, [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
+            EXPECT_LE(columns, 80) << line;
+            lines.push_back(line);
+        }
+        for (const std::string_view names :
+             {processing::translated("--share PARTY=N"), processing::translated("--output FILE"),
+              processing::translated("--scenarios FILE")}) {
+            const auto line = std::ranges::find_if(lines, [&](const std::string& text) {
+                return text.starts_with("  " + std::string(names));
+            });
+            ASSERT_NE(line, lines.end()) << names;
+            const std::string after = line->substr(2 + names.size());
+            // Its own line, or spaces to the column; the column counted in characters.
+            const auto width = static_cast<std::size_t>(std::ranges::count_if(
+                names, [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+            EXPECT_TRUE(after.empty() || after.find_first_not_of(' ') == 18 - width) << *line;
+        }
+    }
 }
 
 // Load, Calculate, Convert/Save and a failure, in French: the log, the boxes and what a screen
