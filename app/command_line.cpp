@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "data_folder.h"
+#include "option_words.h"
 #include "processing/text/translation.h"
+#include "scripted_run.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +21,10 @@ bool isEndOfOptions(const fs::path& word) {
     return is(word, "--");
 }
 
-// A word that starts with "-", other than "-" alone (a name some programs give standard input,
-// a path here like any other).
-bool isOption(const fs::path& word) {
-    const auto& text = word.native();
-    return text.size() > 1 && text.front() == '-';
+// A word as UTF-8, for comparing and for messages (a Linux word's bytes as they are).
+std::string utf8(const fs::path& word) {
+    const std::u8string text = word.u8string();
+    return {text.begin(), text.end()};
 }
 
 bool asksForHelp(const fs::path& word) {
@@ -76,10 +77,28 @@ std::span<const fs::path> optionWords(std::span<const fs::path> words) {
         static_cast<std::size_t>(std::ranges::find_if(words, isEndOfOptions) - words.begin()));
 }
 
+// The options among the words up to "--": for a scripted run, without the values of its options
+// (the word after "--output", whatever it is, is a file's name).
+std::vector<fs::path> optionsOf(std::span<const fs::path> words) {
+    const std::span<const fs::path> options = optionWords(words);
+    const bool scripted =
+        !options.empty() &&
+        std::ranges::find(kScriptedCommands, utf8(options.front())) != std::end(kScriptedCommands);
+    std::vector<fs::path> found;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        found.push_back(options[i]);
+        if (scripted &&
+            std::ranges::find(kValueOptions, utf8(options[i])) != std::end(kValueOptions)) {
+            ++i;  // its value
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 CommandLineRequest requestOf(std::span<const fs::path> words) {
-    const std::span<const fs::path> options = optionWords(words);
+    const std::vector<fs::path> options = optionsOf(words);
     if (std::ranges::any_of(options, asksForHelp)) {
         return CommandLineRequest::ShowHelp;
     }
@@ -98,12 +117,8 @@ std::vector<fs::path> pathsOf(std::span<const fs::path> words,
             i += taken;
             continue;
         }
-        if (isOption(options[i])) {
-            const std::u8string text = options[i].u8string();
-            throw StartupError(processing::filled(
-                processing::translated(
-                    "Data Changer has no option \"{1}\"; datachanger --help lists what it takes."),
-                {std::string(text.begin(), text.end())}));
+        if (isOption(utf8(options[i]))) {
+            throw StartupError(unknownOptionMessage("datachanger", utf8(options[i])));
         }
         paths.push_back(options[i++]);
     }

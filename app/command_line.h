@@ -18,7 +18,8 @@
 
 enum class CommandLineRequest { Run, ShowHelp, ShowVersion };
 
-// What the words ask for: the help or the version if one of them (before "--") names it, in
+// What the words ask for: the help or the version if one of them (before "--", and not the
+// value of a command's option: "rescale --output -v" writes to a file named "-v") names it, in
 // which case nothing else is looked at; otherwise a run.
 CommandLineRequest requestOf(std::span<const std::filesystem::path> words);
 

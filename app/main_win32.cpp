@@ -16,6 +16,7 @@
 #include "command_line_words.h"
 #include "data_folder.h"
 #include "executable_path.h"
+#include "exit_status.h"
 #include "message_box.h"
 #include "scripted_run.h"
 #include "user_language.h"
@@ -50,10 +51,10 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     switch (requestOf(words)) {
         case CommandLineRequest::ShowHelp:
             showAnswer(title, helpText());
-            return 0;
+            return kDone;
         case CommandLineRequest::ShowVersion:
             showAnswer(title, versionText());
-            return 0;
+            return kDone;
         case CommandLineRequest::Run:
             break;
     }
@@ -66,10 +67,10 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
             std::ostringstream said;
             const int status = runScripted(*run, printed, said, title);
             if (!said.str().empty()) {
-                showMessageBox(nullptr, status == 0 ? BoxKind::Information : BoxKind::Error, title,
-                               said.str());
+                showMessageBox(nullptr, status == kDone ? BoxKind::Information : BoxKind::Error,
+                               title, said.str());
             }
-            if (status == 0) {
+            if (status == kDone) {
                 showAnswer(title, printed.str());
             }
             return status;
@@ -84,14 +85,14 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     try {
         enterDataFolder(pathsOf(words));
     } catch (const std::exception& error) {
-        return refusedStart(title, error, 2);
+        return refusedStart(title, error, kRefused);
     }
 
     std::optional<Win32Form1> form;
     try {
         form.emplace();
     } catch (const std::exception& error) {  // no window to show: no display, say
-        return refusedStart(title, error, 1);
+        return refusedStart(title, error, kPassFailed);
     }
     ::ShowWindow(form->handle(), showCommand);
     ::UpdateWindow(form->handle());

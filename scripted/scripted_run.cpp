@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data_folder.h"
+#include "option_words.h"
 #include "party_names.h"
 #include "processing/data_files.h"
 #include "processing/errors.h"
@@ -30,8 +31,9 @@ std::string utf8(const fs::path& word) {
     return {text.begin(), text.end()};
 }
 
-bool isOption(std::string_view word) {
-    return word.size() > 1 && word.front() == '-';
+// Whether the word is the option, alone or as "--name=VALUE".
+bool isNamed(std::string_view word, std::string_view option) {
+    return word.starts_with(option) && (word.size() == option.size() || word[option.size()] == '=');
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE", as the system spelled it;
@@ -71,13 +73,6 @@ void takeShare(const std::string& given, ScriptedRun& run,
         wantedShare(given.substr(equals + 1),
                     filled(translated("Data Changer cannot take --share {1}"), {given}));
     namedAs[party] = name;
-}
-
-[[noreturn]] void refuseOption(const std::string& command, const std::string& option) {
-    throw StartupError(filled(
-        translated(
-            "datachanger {1} has no option \"{2}\"; datachanger --help lists what it takes."),
-        {command, option}));
 }
 
 // The file a path names as the system resolves it, links and all, or would once it is made. A
@@ -221,22 +216,27 @@ std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
             run.paths.push_back(words[i]);
         } else if (word == "--") {
             optionsEnded = true;
-        } else if (rescale && (word == "--share" || word.starts_with("--share="))) {
-            takeShare(utf8(optionValue(words, i, "--share")), run, namedAs);
-        } else if (rescale && (word == "--output" || word.starts_with("--output="))) {
+        } else if (rescale && isNamed(word, kShareOption)) {
+            takeShare(utf8(optionValue(words, i, kShareOption)), run, namedAs);
+        } else if (rescale && isNamed(word, kOutputOption)) {
             if (run.output) {
                 throw StartupError(
                     std::string(translated("--output is given twice; rescale writes one file.")));
             }
-            run.output = optionValue(words, i, "--output");
-        } else if (rescale && (word == "--scenarios" || word.starts_with("--scenarios="))) {
+            run.output = optionValue(words, i, kOutputOption);
+            if (*run.output == "-") {
+                throw StartupError(std::string(
+                    translated("--output - would write the rescaled data to standard output, "
+                               "which holds the ratios; name a file.")));
+            }
+        } else if (rescale && isNamed(word, kScenariosOption)) {
             if (run.scenarios) {
                 throw StartupError(std::string(
                     translated("--scenarios is given twice; rescale reads one series.")));
             }
-            run.scenarios = optionValue(words, i, "--scenarios");
+            run.scenarios = optionValue(words, i, kScenariosOption);
         } else {
-            refuseOption(command, word);
+            throw StartupError(unknownOptionMessage("datachanger " + command, word));
         }
     }
     if (run.scenarios && (run.output || std::ranges::any_of(run.wanted, [](const auto& share) {

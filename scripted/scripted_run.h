@@ -7,8 +7,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "exit_status.h"
 #include "processing/roster.h"
 
 // The window's job without a window, for scripts and for machines with no display:
@@ -42,13 +44,18 @@ struct ScriptedRun {
 // that is no integer text.
 std::optional<ScriptedRun> scriptedRunOf(std::span<const std::filesystem::path> words);
 
-// The exit status of a scripted run.
-inline constexpr int kDone = 0;
-inline constexpr int kPassFailed = 1;  // the window's error box text on standard error
-inline constexpr int kRefused = 2;     // nothing written
+// The commands that are scripted runs, and the options of rescale that take a value, given as
+// "--name VALUE" or "--name=VALUE": the value is the next word, whatever it starts with, as
+// getopt_long takes it.
+inline constexpr std::string_view kScriptedCommands[] = {"shares", "rescale"};
+inline constexpr std::string_view kShareOption = "--share";
+inline constexpr std::string_view kOutputOption = "--output";
+inline constexpr std::string_view kScenariosOption = "--scenarios";
+inline constexpr std::string_view kValueOptions[] = {kShareOption, kOutputOption, kScenariosOption};
 
 // Runs it in the data folder its PATH names (the current folder without one); the paths it
 // writes besides, --output's, are taken from the current folder. Messages on `errors` start
-// with `title`.
+// with `title`. Returns kDone, kPassFailed (the window's error box text on standard error) or
+// kRefused (nothing written).
 int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& errors,
                 const std::string& title);

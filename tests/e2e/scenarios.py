@@ -24,7 +24,7 @@ def bad_arguments(missing):
     not exist, and an option the program does not have."""
     return [(missing, f'Data Changer cannot open "{missing}": there is no such file or folder.'),
             ("--frobnicate",
-             'Data Changer has no option "--frobnicate"; datachanger --help lists what it takes.')]
+             'datachanger has no option "--frobnicate"; datachanger --help lists what it takes.')]
 
 
 class DataFolder:

@@ -109,7 +109,7 @@ class OpenWithTest(DataFolder, unittest.TestCase):
         for words, message in [([argument], message)
                                for argument, message in bad_arguments(missing)] + [
                 (["-style", "fusion", "--frobnicate"],
-                 'Data Changer has no option "--frobnicate"; datachanger --help lists what it '
+                 'datachanger has no option "--frobnicate"; datachanger --help lists what it '
                  'takes.')]:
             with self.subTest(words=words):
                 done = self.without_a_display(*words)

@@ -166,6 +166,9 @@ class ScriptedRunTest(unittest.TestCase):
              'Data Changer cannot tell which file '
              f'"{os.path.join(self.folder, "data", "loop.vtq")}" is: Too many levels of symbolic '
              'links.'),
+            (["rescale", "data", "--output", "-"],
+             "--output - would write the rescaled data to standard output, which holds the "
+             "ratios; name a file."),
             (["rescale", "data", "--output", "a", "--output", "b"],
              "--output is given twice; rescale writes one file."),
             (["rescale", "data", "data"],
@@ -436,6 +439,14 @@ class ScriptedRunTest(unittest.TestCase):
                                   "none (no DISPLAY or WAYLAND_DISPLAY); datachanger --help "
                                   "lists the commands that need none.\n"))
                 self.assertEqual(self.files(), before)
+
+    def test_an_options_value_is_the_next_word_whatever_it_starts_with(self):
+        self.write_source(b"Liberal\r\n100\r\nGreen\r\n100\r\n")
+        done = self.run_program("rescale", "data", "--output", "-v", "--share", "Lib=2500")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(done.stdout.decode().splitlines()[0], "Lib\t0.5")
+        with open(os.path.join(self.folder, "-v"), "rb") as f:
+            self.assertEqual(f.read(), b"Liberal\r\n50\r\nGreen\r\n100\r\n")
 
     def test_the_source_data_file_may_name_its_folder(self):
         self.write_source(b"Liberal\r\n100\r\n")

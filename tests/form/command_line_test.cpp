@@ -58,6 +58,25 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Words, CommandLine, ::testing::ValuesIn(kCases));
 
+// A command's option takes the next word as its value, whatever it starts with, as getopt_long
+// does: "rescale --output -v" writes to a file named "-v".
+TEST(CommandLineOptions, AnOptionsValueIsNeverTheHelpOrTheVersion) {
+    const struct {
+        Words words;
+        CommandLineRequest request;
+    } cases[] = {
+        {{"rescale", "--output", "-v"}, CommandLineRequest::Run},
+        {{"rescale", "--scenarios", "--help"}, CommandLineRequest::Run},
+        {{"rescale", "--share", "-h", "data"}, CommandLineRequest::Run},
+        {{"rescale", "--share", "Lib=1", "-v"}, CommandLineRequest::ShowVersion},
+        {{"rescale", "--output=-v", "-h"}, CommandLineRequest::ShowHelp},
+        {{"--output", "-v"}, CommandLineRequest::ShowVersion},  // the window has no --output
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(requestOf(c.words), c.request) << testing::PrintToString(c.words);
+    }
+}
+
 TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
     // Options are whole words: no other spelling is taken for one.
     for (const char* option : {"--frobnicate", "-x", "--help=yes", "--HELP", "-help"}) {
@@ -66,7 +85,7 @@ TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
             pathsOf(Words{option, "data"});
             ADD_FAILURE() << option << " was taken";
         } catch (const StartupError& error) {
-            EXPECT_EQ(error.what(), "Data Changer has no option \"" + std::string(option) +
+            EXPECT_EQ(error.what(), "datachanger has no option \"" + std::string(option) +
                                         "\"; datachanger --help lists what it takes.");
         }
     }
