@@ -1,5 +1,7 @@
 #include "processing/errors.h"
 
+#include <utility>
+
 #include "processing/text/integer_text.h"
 #include "processing/text/translation.h"
 
@@ -26,7 +28,13 @@ std::string ioErrorMessage(int code) {
     }
 }
 
-EInOutError::EInOutError(int code) : std::runtime_error(ioErrorMessage(code)), code_(code) {}
+EInOutError::EInOutError(int code, std::filesystem::path file, bool writing,
+                         std::string systemReason)
+    : std::runtime_error(ioErrorMessage(code)),
+      code_(code),
+      file_(std::move(file)),
+      writing_(writing),
+      systemReason_(std::move(systemReason)) {}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,14 +25,24 @@ inline constexpr int kDiskFull = 112;
 // program's language, as every message of these errors is.
 std::string ioErrorMessage(int code);
 
-// A failed open, read, write, rename or close.
+// A failed open, read, write, rename or close. Its message is the code's, as the error box
+// shows it; a command line also names the file the pass was reading or writing and the system's
+// own words for what went wrong, where the file layer knows them.
 class EInOutError : public std::runtime_error {
   public:
-    explicit EInOutError(int code);
+    explicit EInOutError(int code, std::filesystem::path file = {}, bool writing = false,
+                         std::string systemReason = {});
     int code() const noexcept { return code_; }
+    const std::filesystem::path& file() const noexcept { return file_; }
+    bool writing() const noexcept { return writing_; }
+    // "Read-only file system"; empty where the system said nothing.
+    const std::string& systemReason() const noexcept { return systemReason_; }
 
   private:
     int code_;
+    std::filesystem::path file_;
+    bool writing_;
+    std::string systemReason_;
 };
 
 // A text that is not a valid integer. The text is UTF-8; callers holding Windows-1252 file bytes

@@ -137,6 +137,24 @@ void checkOutput(const fs::path& given, const fs::path& file, const fs::path& fo
     }
 }
 
+// What a pass's failure says on the command line: the error box's text, and for an I/O error the
+// file it was reading or writing and the system's own words, as a terminal's user needs them:
+// 'cannot write "DIR/new.txt": File access denied. (Read-only file system)'.
+std::string failureMessage(const std::exception& failure) {
+    std::string message = processing::errorReportText(failure.what());
+    const auto* io = dynamic_cast<const processing::EInOutError*>(&failure);
+    if (io == nullptr || io->file().empty()) {
+        return message;
+    }
+    if (!io->systemReason().empty()) {
+        // TRANSLATORS: the error box's text, then the system's own words for the error.
+        message = filled(translated("system reason", "{1} ({2})"), {message, io->systemReason()});
+    }
+    return filled(
+        io->writing() ? translated("cannot write {1}: {2}") : translated("cannot read {1}: {2}"),
+        {quotedPath(io->file()), message});
+}
+
 // One file the run writes, and the wanted shares it is written with.
 struct Job {
     std::string row;                 // of a scenario: "Row 3 of the scenarios"; else none
@@ -318,7 +336,7 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         }
         return kDone;
     } catch (const std::exception& failure) {
-        const std::string message = processing::errorReportText(failure.what());
+        const std::string message = failureMessage(failure);
         say(current != nullptr ? current->about(message) : message);
         return kPassFailed;
     }

@@ -5,7 +5,8 @@
 namespace processing {
 
 void throwIoError(SystemError error, FileAccess access, const std::filesystem::path& path) {
-    throw EInOutError(ioCode(error, access, path));
+    throw EInOutError(ioCode(error, access, path), path, access == FileAccess::Writing,
+                      systemReason(error));
 }
 
 }  // namespace processing

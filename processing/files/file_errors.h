@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "processing/files/system_calls.h"
 
@@ -16,7 +17,11 @@ enum class FileAccess { Reading, Writing };
 // Each platform's layer defines it beside its calls.
 int ioCode(SystemError error, FileAccess access, const std::filesystem::path& path);
 
-// Throws the EInOutError of ioCode().
+// What the system says of the error, in its own words ("Permission denied"), as UTF-8. Each
+// platform's layer defines it beside its calls.
+std::string systemReason(SystemError error);
+
+// Throws the EInOutError of ioCode(), with the file and the system's reason.
 [[noreturn]] void throwIoError(SystemError error, FileAccess access,
                                const std::filesystem::path& path);
 

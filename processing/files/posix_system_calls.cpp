@@ -207,6 +207,10 @@ bool SystemCalls::alreadyExists(SystemError error) {
     return error == EEXIST;
 }
 
+std::string systemReason(SystemError error) {
+    return std::system_category().message(error);
+}
+
 int ioCode(SystemError error, FileAccess access, const std::filesystem::path& path) {
     switch (error) {
         case ENOENT:

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "processing/files/file_errors.h"
 #include "processing/files/system_calls.h"
@@ -261,6 +262,28 @@ int SystemCalls::processId() {
 
 bool SystemCalls::alreadyExists(SystemError error) {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+std::string systemReason(SystemError error) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason;
+    if (length > 0 && text != nullptr) {
+        DWORD end = length;
+        while (end > 0 && (text[end - 1] == L'\r' || text[end - 1] == L'\n' ||
+                           text[end - 1] == L' ' || text[end - 1] == L'.')) {
+            --end;  // "The system cannot find the path specified.\r\n"
+        }
+        const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(end), nullptr, 0,
+                                                nullptr, nullptr);
+        reason.resize(static_cast<std::size_t>(bytes));
+        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(end), reason.data(), bytes,
+                              nullptr, nullptr);
+    }
+    ::LocalFree(text);
+    return reason;
 }
 
 int ioCode(SystemError error, FileAccess /*access*/, const std::filesystem::path& /*path*/) {

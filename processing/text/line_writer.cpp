@@ -90,7 +90,7 @@ void LineWriter::queueBlock() {
 void LineWriter::raiseWriteFailure() {
     if (thread_->failed()) {
         if (thread_->error() == 0) {
-            throw EInOutError(io_code::kDiskFull);
+            throw EInOutError(io_code::kDiskFull, target_, true);  // a write that wrote nothing
         }
         fail(thread_->error());
     }

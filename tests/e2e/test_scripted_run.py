@@ -363,11 +363,43 @@ class ScriptedRunTest(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stderr.decode()),
                                  (2, f"{TITLE}: {message}\n"))
 
-    def test_a_failed_pass_says_the_error_box_text_with_status_1(self):
-        done = self.run_program("shares", "data")  # a backup folder without its data file
+    def test_a_failed_pass_names_its_file_and_the_systems_reason_with_status_1(self):
+        source = os.path.join(self.data, "backup", "ridings_data.vtq")
+        # A backup folder without its data file, then no backup folder at all: the error box's
+        # text, after the file the run looked for.
+        done = self.run_program("shares", "data")
         self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
-                         (1, b"", f"{TITLE}: File not found.\n"))
+                         (1, b"", f'{TITLE}: cannot read "{source}": File not found. (No such '
+                                  "file or directory)\n"))
+        os.rmdir(os.path.join(self.data, "backup"))
+        done = self.run_program("shares", "data")
+        self.assertEqual((done.returncode, done.stderr.decode()),
+                         (1, f'{TITLE}: cannot read "{source}": Invalid filename. (No such file '
+                             "or directory)\n"))
         self.assertEqual(self.files(), [])
+
+    def test_a_folder_an_ordinary_user_may_not_write_is_named_with_the_reason(self):
+        self.write_source(b"Liberal\r\n100\r\n")
+        os.chmod(self.folder, 0o755)
+        os.chmod(self.data, 0o555)  # readable by all, writable by no ordinary user
+        self.addCleanup(os.chmod, self.data, 0o755)
+        # As the user the tests run as, or as nobody where they run as root, whom nothing stops:
+        # a copy of the program where nobody may run it (a checkout may be closed to others),
+        # and no leak suppressions it could not read.
+        program = os.path.join(self.folder, os.path.basename(OPTIONS.app))
+        shutil.copy(OPTIONS.app, program)
+        as_ordinary_user = {"user": "nobody"} if os.geteuid() == 0 else {}
+        environment = {name: value for name, value in NO_DISPLAY.items()
+                       if name != "LSAN_OPTIONS"}
+        done = subprocess.run([program, "shares", "data"], cwd=self.folder,
+                              env=dict(environment, ASAN_OPTIONS="detect_leaks=0"),
+                              capture_output=True, timeout=60, check=False, **as_ordinary_user)
+        new_txt = os.path.join(self.data, "new.txt")
+        self.assertEqual((done.returncode, done.stdout, done.stderr.decode()),
+                         (1, b"", f'{TITLE}: cannot write "{new_txt}": File access denied. '
+                                  "(Permission denied)\n"))
+        self.assertEqual(self.files(), ["data/backup/ridings_data.vtq",
+                                        os.path.basename(OPTIONS.app)])
 
     def test_standard_output_is_checked_at_exit(self):
         source = generated_source(7)

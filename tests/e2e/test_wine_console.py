@@ -13,6 +13,7 @@ in Program Files, and Command Prompt is started there: the shell finds the .com 
 """
 import argparse
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -150,6 +151,15 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         ratios = [oracle.ratio(share, 4000 if party == 0 else share)
                   for party, share in enumerate(oracle.shares(working_copy))]
         self.assertEqual(self.data_file("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
+
+    def test_a_failed_pass_names_its_file_and_what_windows_says_with_status_1(self):
+        shutil.rmtree(os.path.join(self.data, "backup"))
+        status, output, errors = self.typed("datachanger", "shares", self.data_path)
+        source = f"{self.data_path}\\backup\\ridings_data.vtq"
+        self.assertEqual((status, output), (1, b""))
+        self.assertRegex(console_lines(errors)[0],
+                         rf'^{TITLE}: cannot read "{re.escape(source)}": Invalid filename\. '
+                         r"\(\S.*\)$")
 
     def test_a_console_shows_every_character_whatever_its_code_page(self):
         # A terminal gives Wine's processes a console; it shows what they write to it as UTF-8.
