@@ -14,6 +14,9 @@ namespace processing {
 
 // One share per party, in votes per 10,000, by roster position.
 using PartyShares = std::array<std::int32_t, kPartyCount>;
+// Each party's total of votes, as the tally adds them up.
+using PartySums = std::array<std::int64_t, kPartyCount>;
+using PartyRatios = std::array<double, kPartyCount>;
 
 // The three passes, one per button. Each reads and writes the fixed files in `folder` (the
 // program's working directory) and throws the error that stops it; every file it opened is
@@ -31,15 +34,29 @@ struct ShareColumns {
     PartyShares wanted{};
 };
 
+// The share per 10,000 of each party that the sums give, as Calculate shows them: each sum's
+// part of their grand total, rounded half to even. Throws EInvalidOp where the grand total is 0.
+PartyShares sharesOfSums(const PartySums& sums);
+
+// What Convert/Save did: the ratio it used for each party, and the sums of the counts it wrote,
+// added up as the tally adds up a file (a block's count after its marker line included, as it
+// stands; counts below 0 adding nothing), so that the shares of the file it wrote are known
+// without reading it again.
+struct RescaleResult {
+    PartyRatios ratios{};
+    PartySums writtenSums{};
+    int markedBlocks = 0;  // blocks whose count a marker line kept as it was
+};
+
 // Convert/Save: logs that the ratios are being calculated, then reads the shares (the window's
 // two columns; a share that cannot be read throws and ends the pass there, with no file
 // touched), logs each party's ratio of its wanted share to its current one, and writes
 // `target` (ridings_data.vtq in `folder` unless told): new.txt with every party's counts
 // multiplied by its ratio. The ratios are logged with `decimalSeparator`.
-void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
-                   const std::function<ShareColumns()>& readShares,
-                   std::string_view decimalSeparator,
-                   const std::optional<std::filesystem::path>& target = std::nullopt);
+RescaleResult rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
+                            const std::function<ShareColumns()>& readShares,
+                            std::string_view decimalSeparator,
+                            const std::optional<std::filesystem::path>& target = std::nullopt);
 
 // The shares, as given: for a caller that has them before the pass.
 inline std::function<ShareColumns()> givenShares(const PartyShares& current,

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "processing/data_files.h"
 #include "processing/errors.h"
@@ -22,8 +25,6 @@ namespace processing {
 
 namespace {
 
-using PartyRatios = std::array<double, kPartyCount>;
-
 PartyRatios partyRatios(const PartyShares& current, const PartyShares& wanted) {
     PartyRatios ratios{};
     for (int party = 0; party < kPartyCount; ++party) {
@@ -32,7 +33,7 @@ PartyRatios partyRatios(const PartyShares& current, const PartyShares& wanted) {
     return ratios;
 }
 
-DecimalText rescaledCountText(std::int32_t count, double ratio, std::uint64_t lineNumber) {
+std::int64_t rescaledCount(std::int32_t count, double ratio, std::uint64_t lineNumber) {
     const std::int64_t rescaled = rescaleCount(count, ratio);
     if (rescaled < std::numeric_limits<std::int32_t>::min() ||
         rescaled > std::numeric_limits<std::int32_t>::max()) {
@@ -43,26 +44,67 @@ DecimalText rescaledCountText(std::int32_t count, double ratio, std::uint64_t li
                    {decimalText(count), decimalText(static_cast<std::int64_t>(lineNumber)),
                     decimalText(rescaled)}));
     }
-    return DecimalText(rescaled);
+    return rescaled;
 }
+
+// The sums of what Convert/Save writes, added up line by line as the tally adds up a file.
+class WrittenSums {
+  public:
+    explicit WrittenSums(RescaleResult& result) : result_(result) {}
+
+    // A line that is no party block's vote line: after a kept marker line, that block's count.
+    void line(std::string_view text) {
+        if (marked_ == kNoParty) {
+            return;
+        }
+        try {
+            add(std::exchange(marked_, kNoParty), bufferedVoteCount(text).value);
+        } catch (const EConvertError&) {
+            // The tally would stop there: the sums no longer say anything of it.
+        }
+    }
+    // A party block's vote line: the count written, or none after a marker line.
+    void block(int party, std::optional<std::int64_t> written) {
+        if (written) {
+            add(party, *written);
+        } else {
+            marked_ = party;
+            ++result_.markedBlocks;
+        }
+    }
+
+  private:
+    void add(int party, std::int64_t count) {
+        result_.writtenSums[party] += std::max<std::int64_t>(count, 0);
+    }
+
+    static constexpr int kNoParty = -1;
+
+    RescaleResult& result_;
+    int marked_ = kNoParty;  // the party of a block whose marker line was the last line
+};
 
 // What Convert/Save writes for the vote line of a party block, the one rule of both paths below:
 // `keep()` where it stays as it is (a marker line, after which the block's count is read as an
 // ordinary line and kept; a count whose ratio is 1, written as decimalText() writes it), else
-// `replace(text)` with the rescaled count's text.
+// `replace(text)` with the rescaled count's text. Returns the count written, or none for a
+// marker line.
 template <typename Keep, typename Replace>
-void rescaleVoteLine(std::string_view voteLine, double ratio, std::uint64_t lineNumber, Keep&& keep,
-                     Replace&& replace) {
+std::optional<std::int64_t> rescaleVoteLine(std::string_view voteLine, double ratio,
+                                            std::uint64_t lineNumber, Keep&& keep,
+                                            Replace&& replace) {
     if (isMarkerLine(voteLine)) {
         keep();
-        return;
+        return std::nullopt;
     }
     const VoteCount count = bufferedVoteCount(voteLine);
     if (ratio == 1.0 && count.canonical) {
         keep();
-        return;
+        return count.value;
     }
-    replace(rescaledCountText(count.value, ratio, lineNumber).view());
+    const std::int64_t rescaled = rescaledCount(count.value, ratio, lineNumber);
+    replace(DecimalText(rescaled).view());
+    return rescaled;
 }
 
 // The end of the line whose CR is at `cr`, just after its LF, when the line is whole in the
@@ -79,7 +121,7 @@ std::size_t crLfLineEnd(std::string_view bytes, std::size_t cr) {
 // its new text. Whatever it leaves (a line ending otherwise, one that runs past the buffer)
 // is for the caller to read line by line.
 std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, LineCopier& copier,
-                            std::uint64_t& lineNumber) {
+                            std::uint64_t& lineNumber, WrittenSums& written) {
     CarriageReturnWalk carriageReturns(bytes.data(), bytes.size());
     std::size_t start = 0;      // of the next line
     std::size_t unwritten = 0;  // the start of the bytes taken but not given to the copier yet
@@ -88,8 +130,10 @@ std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, L
         if (lineEnd == CarriageReturnWalk::kNone) {
             break;
         }
-        const auto party = findParty(bytes.substr(start, lineEnd - 2 - start));
+        const std::string_view line = bytes.substr(start, lineEnd - 2 - start);
+        const auto party = findParty(line);
         if (!party) {
+            written.line(line);
             ++lineNumber;
             start = lineEnd;
             continue;
@@ -98,15 +142,17 @@ std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, L
         if (voteEnd == CarriageReturnWalk::kNone) {
             break;  // the caller reads the whole block
         }
+        written.line(line);
         const std::string_view voteLine = bytes.substr(lineEnd, voteEnd - 2 - lineEnd);
         lineNumber += 2;
-        rescaleVoteLine(
-            voteLine, ratios[*party], lineNumber, [] {},
-            [&](std::string_view text) {
-                copier.keepLines(bytes.substr(unwritten, lineEnd - unwritten));
-                copier.replace(text);
-                unwritten = voteEnd;
-            });
+        written.block(*party,
+                      rescaleVoteLine(
+                          voteLine, ratios[*party], lineNumber, [] {},
+                          [&](std::string_view text) {
+                              copier.keepLines(bytes.substr(unwritten, lineEnd - unwritten));
+                              copier.replace(text);
+                              unwritten = voteEnd;
+                          }));
         start = voteEnd;
     }
     copier.keepLines(bytes.substr(unwritten, start - unwritten));
@@ -115,13 +161,16 @@ std::size_t rescaleBuffered(std::string_view bytes, const PartyRatios& ratios, L
 
 }  // namespace
 
-void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
-                   const std::function<ShareColumns()>& readShares,
-                   std::string_view decimalSeparator,
-                   const std::optional<std::filesystem::path>& target) {
+RescaleResult rescaleCounts(WindowOperations& window, const std::filesystem::path& folder,
+                            const std::function<ShareColumns()>& readShares,
+                            std::string_view decimalSeparator,
+                            const std::optional<std::filesystem::path>& target) {
     window.appendLog(translated("Calculating ratios..."));
     const ShareColumns shares = readShares();
-    const PartyRatios ratios = partyRatios(shares.current, shares.wanted);
+    RescaleResult result;
+    result.ratios = partyRatios(shares.current, shares.wanted);
+    const PartyRatios& ratios = result.ratios;
+    WrittenSums written(result);
     for (int party = 0; party < kPartyCount; ++party) {
         window.appendLog(
             filled(translated("Ratio {1}: {2}"),
@@ -137,7 +186,7 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
     std::uint64_t lineNumber = 0;
     while (!copier.atEnd()) {
         if (const std::size_t taken =
-                rescaleBuffered(workingCopy.bufferedBytes(), ratios, copier, lineNumber);
+                rescaleBuffered(workingCopy.bufferedBytes(), ratios, copier, lineNumber, written);
             taken > 0) {
             workingCopy.skipBuffered(taken);
             continue;
@@ -145,21 +194,24 @@ void rescaleCounts(WindowOperations& window, const std::filesystem::path& folder
         const std::string_view line = copier.readLine();
         ++lineNumber;
         copier.keep(line);
+        written.line(line);
         const auto party = findParty(line);
         if (!party) {
             continue;
         }
         const std::string_view voteLine = copier.readLine();
         ++lineNumber;
-        rescaleVoteLine(
-            voteLine, ratios[*party], lineNumber, [&] { copier.keep(voteLine); },
-            [&](std::string_view text) { copier.replace(text); });
+        written.block(*party,
+                      rescaleVoteLine(
+                          voteLine, ratios[*party], lineNumber, [&] { copier.keep(voteLine); },
+                          [&](std::string_view text) { copier.replace(text); }));
     }
     copier.finish();
     workingCopy.close();
     output.commit();
     window.appendLog(translated("log", "Done."));
     window.showMessage(translated("box", "Done."));
+    return result;
 }
 
 }  // namespace processing

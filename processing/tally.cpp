@@ -21,8 +21,6 @@ namespace processing {
 
 namespace {
 
-using PartySums = std::array<std::int64_t, kPartyCount>;
-
 // Adds up the positive count of every party block. A block is a party-name line, an optional
 // marker line and the vote line.
 PartySums sumPartyVotes(LineReader& workingCopy) {
@@ -132,6 +130,12 @@ PartyShares tallyShares(WindowOperations& window, const std::filesystem::path& f
     window.appendLog(translated("log", "Done."));
 
     window.appendLog(translated("Calculating votes per 10,000..."));
+    const PartyShares shares = sharesOfSums(sums);
+    window.appendLog(translated("log", "Done."));
+    return shares;
+}
+
+PartyShares sharesOfSums(const PartySums& sums) {
     std::int64_t grandTotal = 0;
     for (const std::int64_t sum : sums) {
         if (__builtin_add_overflow(grandTotal, sum, &grandTotal)) {
@@ -148,7 +152,6 @@ PartyShares tallyShares(WindowOperations& window, const std::filesystem::path& f
             roundedQuotient(static_cast<std::uint64_t>(sums[party]), 10000,
                             static_cast<std::uint64_t>(grandTotal)));
     }
-    window.appendLog(translated("log", "Done."));
     return shares;
 }
 

@@ -1,6 +1,8 @@
 #include "scripted_run.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <numeric>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -11,7 +13,6 @@
 #include "processing/data_files.h"
 #include "processing/errors.h"
 #include "processing/numbers/general_float.h"
-#include "processing/numbers/ratio.h"
 #include "processing/passes.h"
 #include "processing/text/integer_text.h"
 #include "processing/text/translation.h"
@@ -169,6 +170,53 @@ struct Job {
     }
 };
 
+// Where the file written does not give what was asked: each named party whose share in it (as
+// Calculate would find it) is more than 1 from its wanted share, with both, and why (the wanted
+// shares adding up to another total than the current ones, blocks whose marker line kept their
+// counts); empty where it gives what was asked.
+std::string sharesWarning(const Job& job, const processing::PartyShares& current,
+                          const processing::PartyShares& wanted,
+                          const processing::RescaleResult& done) {
+    processing::PartyShares written{};
+    try {
+        written = processing::sharesOfSums(done.writtenSums);
+    } catch (const std::exception&) {
+        return {};  // no votes left at all: every wanted share was 0
+    }
+    std::string differences;
+    for (int party = 0; party < kPartyCount; ++party) {
+        if (job.wanted[party] && std::abs(written[party] - wanted[party]) > 1) {
+            differences += (differences.empty() ? "" : "; ") +
+                           // TRANSLATORS: a party's field name, its share in the file written,
+                           // and the share wanted for it: "Lib 3940, not 4500".
+                           filled(translated("{1} {2}, not {3}"),
+                                  {partyFieldName(party), processing::decimalText(written[party]),
+                                   processing::decimalText(wanted[party])});
+        }
+    }
+    if (differences.empty()) {
+        return {};
+    }
+    std::string warning =
+        filled(translated("warning: the file written does not give the shares wanted: {1}."),
+               {differences});
+    const auto total = [](const processing::PartyShares& shares) {
+        return std::accumulate(shares.begin(), shares.end(), std::int64_t{0});
+    };
+    if (total(wanted) != total(current)) {
+        warning += ' ' + filled(translated("The wanted shares add up to {1}, not {2} as the "
+                                           "current ones do: each share of the file is about "
+                                           "its wanted share times {2} / {1}."),
+                                {processing::decimalText(total(wanted)),
+                                 processing::decimalText(total(current))});
+    }
+    if (done.markedBlocks > 0) {
+        warning += ' ';
+        warning += translated("The counts of blocks with a marker line are kept as they are.");
+    }
+    return warning;
+}
+
 // The files the run writes, each checked before any is.
 std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
     if (!run.scenarios) {
@@ -323,16 +371,17 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
                          processing::decimalText(wanted[party])})));
                 }
             }
-            processing::rescaleCounts(window, folder, processing::givenShares(shares, wanted), ".",
-                                      job.target);
+            const processing::RescaleResult done = processing::rescaleCounts(
+                window, folder, processing::givenShares(shares, wanted), ".", job.target);
             for (int party = 0; party < kPartyCount; ++party) {
                 output << (job.label.empty() ? "" : job.label + '\t') << partyFieldName(party)
-                       << '\t'
-                       << processing::generalFloatText(
-                              processing::partyRatio(shares[party], wanted[party]), ".")
-                       << '\n';
+                       << '\t' << processing::generalFloatText(done.ratios[party], ".") << '\n';
             }
             output.flush();  // each file's lines as soon as it is written
+            if (const std::string warning = sharesWarning(job, shares, wanted, done);
+                !warning.empty()) {
+                say(job.about(warning));
+            }
         }
         return kDone;
     } catch (const std::exception& failure) {

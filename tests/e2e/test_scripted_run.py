@@ -7,6 +7,7 @@ refuse, each with its status, its message and nothing written.
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -27,6 +28,14 @@ OPTIONS = argparse.Namespace(app=None)
 TITLE = "datachanger"
 FIELDS = oracle.FIELDS
 SCENARIO_FILES = os.path.join(HERE, "scenario_files")
+# The warning that a file written does not give the shares wanted, in English and in French.
+SHARES_WARNING = re.compile(r"warning: the file written does not give|les parts du fichier écrit")
+
+
+def without_shares_warnings(errors):
+    """Standard error's text without the lines that warn of a file's shares."""
+    return "".join(line for line in errors.decode().splitlines(keepends=True)
+                   if not SHARES_WARNING.search(line))
 NO_DISPLAY = {name: value for name, value in os.environ.items()
               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
 
@@ -101,12 +110,47 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual(self.read("new.txt"), working_copy)
         self.assertEqual(self.read("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
 
+    def test_a_file_that_does_not_give_the_shares_wanted_is_told_and_why(self):
+        source = generated_source(10)  # with marker lines
+        self.write_source(source)
+        working_copy = oracle.compact(source)
+        shares = oracle.shares(working_copy)
+        markers = b"\r\n/" in working_copy or b"\r/" in working_copy
+        self.assertTrue(markers)
+        for given in ({0: 4500}, {0: shares[0] + 300, 1: shares[1] - 300}):
+            with self.subTest(given=given):
+                words = [word for party, share in given.items()
+                         for word in ("--share", f"{FIELDS[party]}={share}")]
+                done = self.run_program("rescale", "data", *words)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                wanted = [given.get(party, share) for party, share in enumerate(shares)]
+                ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
+                written = oracle.shares(oracle.rescale(working_copy, ratios))
+                differences = "; ".join(f"{FIELDS[party]} {written[party]}, not {share}"
+                                        for party, share in given.items()
+                                        if abs(written[party] - share) > 1)
+                self.assertTrue(differences)
+                warning = (f"{TITLE}: warning: the file written does not give the shares wanted: "
+                           f"{differences}.")
+                if sum(wanted) != sum(shares):
+                    warning += (f" The wanted shares add up to {sum(wanted)}, not {sum(shares)} "
+                                "as the current ones do: each share of the file is about its "
+                                f"wanted share times {sum(shares)} / {sum(wanted)}.")
+                warning += " The counts of blocks with a marker line are kept as they are.\n"
+                self.assertEqual(done.stderr.decode(), warning)
+        # A run that changes nothing, or gives what it asks, says nothing.
+        for words in ([], ["--share", f"Lib={shares[0]}"]):
+            with self.subTest(words=words):
+                done = self.run_program("rescale", "data", *words)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+
     def test_a_party_without_a_current_share_is_multiplied_by_its_wanted_share_with_a_warning(self):
         self.write_source(b"Liberal\r\n100\r\nGreen\r\n0\r\n")
         done = self.run_program("rescale", "data", "--share", "Green=3", "--output", "out.vtq")
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(done.stderr.decode(), f"{TITLE}: warning: Green has a current share of 0, "
-                         "below 1: its counts are multiplied by 3, as Convert/Save does.\n")
+        self.assertEqual(without_shares_warnings(done.stderr),
+                         f"{TITLE}: warning: Green has a current share of 0, below 1: its counts "
+                         "are multiplied by 3, as Convert/Save does.\n")
         self.assertEqual(done.stdout.decode().splitlines()[4], "Green\t3")
         with open(os.path.join(self.folder, "out.vtq"), "rb") as f:
             self.assertEqual(f.read(), b"Liberal\r\n100\r\nGreen\r\n0\r\n")
@@ -200,7 +244,7 @@ class ScriptedRunTest(unittest.TestCase):
         french = subprocess.run([OPTIONS.app, "rescale", "data", "--share", "Lib\u00e9ral=3000"],
                                 cwd=self.folder, env=french_environment, capture_output=True,
                                 timeout=60, check=False)
-        self.assertEqual((french.returncode, french.stderr), (0, b""))
+        self.assertEqual((french.returncode, without_shares_warnings(french.stderr)), (0, ""))
         self.assertEqual(french.stdout, english.stdout)  # field names and ratios with a point
         self.assertEqual([self.read("new.txt"), self.read("ridings_data.vtq")], written)
         for words, message in [
@@ -273,7 +317,7 @@ class ScriptedRunTest(unittest.TestCase):
             with self.subTest(name=name):
                 shutil.copy(os.path.join(SCENARIO_FILES, name), self.folder)
                 done = self.run_program("rescale", "data", "--scenarios", name)
-                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual((done.returncode, without_shares_warnings(done.stderr)), (0, ""))
                 lines = done.stdout.decode().splitlines()
                 self.assertEqual(len(lines), 13 * len(rows))
                 for number, (output, given) in enumerate(rows):
@@ -295,7 +339,7 @@ class ScriptedRunTest(unittest.TestCase):
         done = self.run_program("rescale", "data", "--scenarios", "series.csv")
         self.assertEqual(done.returncode, 1)
         self.assertRegex(
-            done.stderr.decode(),
+            without_shares_warnings(done.stderr),
             f"^{TITLE}: Row 3 of the scenarios \\(second.vtq\\): The count 1000000 on line 4 of "
             "new.txt rescales to \\d+, outside the range of a vote count; nothing was "
             "written.\n$")
@@ -426,7 +470,7 @@ class ScriptedRunTest(unittest.TestCase):
                     done = subprocess.run(command, cwd=self.folder, env=NO_DISPLAY,
                                           stdout=output, stderr=subprocess.PIPE, timeout=60,
                                           check=False)
-                self.assertEqual((done.returncode, done.stderr.decode()),
+                self.assertEqual((done.returncode, without_shares_warnings(done.stderr)),
                                  (1, f"{TITLE}: {reason}\n"))
                 if words[0] != "rescale":
                     continue
@@ -475,7 +519,7 @@ class ScriptedRunTest(unittest.TestCase):
     def test_an_options_value_is_the_next_word_whatever_it_starts_with(self):
         self.write_source(b"Liberal\r\n100\r\nGreen\r\n100\r\n")
         done = self.run_program("rescale", "data", "--output", "-v", "--share", "Lib=2500")
-        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual((done.returncode, without_shares_warnings(done.stderr)), (0, ""))
         self.assertEqual(done.stdout.decode().splitlines()[0], "Lib\t0.5")
         with open(os.path.join(self.folder, "-v"), "rb") as f:
             self.assertEqual(f.read(), b"Liberal\r\n50\r\nGreen\r\n100\r\n")

@@ -95,9 +95,17 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         given = {0: ("Lib", "3500"), 3: ("Bloc Qu\u00e9b\u00e9cois", "900")}
         words = [word for name, text in given.values() for word in ("--share", f"{name}={text}")]
         status, output, errors = self.typed("datachanger", "rescale", self.data_path, *words)
-        self.assertEqual((status, errors), (0, b""))
+        self.assertEqual(status, 0, errors)
         wanted = [int(given[party][1]) if party in given else share
                   for party, share in enumerate(shares)]
+        # The demo data's marker lines keep some counts: the file's shares are told, as on
+        # Linux.
+        written = oracle.shares(oracle.rescale(working_copy, [
+            oracle.ratio(current, new) for current, new in zip(shares, wanted)]))
+        differences = "; ".join(f"{FIELDS[party]} {written[party]}, not {wanted[party]}"
+                                for party in given if abs(written[party] - wanted[party]) > 1)
+        self.assertTrue(console_lines(errors)[0].startswith(
+            f"{TITLE}: warning: the file written does not give the shares wanted: {differences}."))
         ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
         self.assertEqual(console_lines(output),
                          [f"{field}\t{oracle.general(r)}" for field, r in zip(FIELDS, ratios)])

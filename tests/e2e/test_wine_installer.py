@@ -209,8 +209,9 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
             *shares, "&", "echo", "status", "!ERRORLEVEL!", cwd=elsewhere)
         linux = subprocess.run([OPTIONS.linux_program, "rescale", linux_data, *shares],
                                capture_output=True, check=True, timeout=60)
+        # The ratios, then the warning that the demo data's marker lines keep some counts.
         self.assertEqual((status, printed.replace("\r\n", "\n")),
-                         (0, linux.stdout.decode() + "status 0\n"))
+                         (0, linux.stdout.decode() + linux.stderr.decode() + "status 0\n"))
         for name in ("new.txt", "ridings_data.vtq"):
             with open(os.path.join(data, name), "rb") as windows, \
                     open(os.path.join(linux_data, name), "rb") as linux_file:

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "processing/errors.h"
+#include "processing/numbers/ratio.h"
 #include "processing/passes.h"
+#include "processing/roster.h"
 #include "test_support.h"
 
 using processing::kPartyCount;
@@ -212,6 +215,51 @@ TEST(RescaleFaults, MissingWorkingCopyIsFileNotFound) {
                   [&] { rescale(window, folder.path(), allShares(100), allShares(100)); }),
               "File not found");
     EXPECT_EQ(folder.fileNames(), Lines{});
+}
+
+}  // namespace
+
+namespace {
+
+// What Convert/Save returns is what it did: its ratios, and the sums of the counts it wrote as
+// Calculate adds up the file it wrote, marker lines, negative counts and both line ends
+// included, so that the shares of the new file are known without reading it again.
+TEST(RescaleResult, TellsTheRatiosAndTheSharesOfTheFileItWrote) {
+    std::mt19937 random(7);
+    std::string workingCopy;
+    int markers = 0;
+    for (int block = 0; block < 3000; ++block) {
+        const int party = static_cast<int>(random() % kPartyCount);
+        const char* end = random() % 5 == 0 ? "\r" : "\r\n";
+        workingCopy += std::string(processing::kRoster[party].key) + end;
+        if (random() % 17 == 0) {
+            workingCopy += std::string("/marker") + end;
+            ++markers;
+        }
+        workingCopy += std::to_string(static_cast<int>(random() % 5000) - 200) + end;
+        if (random() % 7 == 0) {
+            workingCopy += std::string("a district's name") + end;
+        }
+    }
+    ScratchFolder folder;
+    writeFile(folder / "new.txt", workingCopy);
+    RecordingWindow window;
+    const PartyShares current = processing::tallyShares(window, folder.path());
+    PartyShares wanted = current;
+    wanted[0] = 4500;
+    wanted[3] = 100;
+    const processing::RescaleResult result = processing::rescaleCounts(
+        window, folder.path(), processing::givenShares(current, wanted), ".");
+    for (int party = 0; party < kPartyCount; ++party) {
+        EXPECT_EQ(result.ratios[party], processing::partyRatio(current[party], wanted[party]));
+    }
+    EXPECT_EQ(result.markedBlocks, markers);
+
+    ScratchFolder written;
+    writeFile(written / "new.txt", readFile(folder / "ridings_data.vtq"));
+    EXPECT_EQ(processing::sharesOfSums(result.writtenSums),
+              processing::tallyShares(window, written.path()));
+    EXPECT_NE(processing::sharesOfSums(result.writtenSums), current);
 }
 
 }  // namespace
