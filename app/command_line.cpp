@@ -196,6 +196,10 @@ std::string helpText() {
            option(translated("--output FILE"),
                   translated("writes the rescaled data to FILE (from the folder the\n"
                              "command is started in) instead of ridings_data.vtq")) +
+           option("--balance",
+                  translated("gives the parties not named (or whose cell is empty in a\n"
+                             "series) the rest of 10000, each in proportion to its\n"
+                             "current share, so that the wanted shares add up to 10000")) +
            option(translated("--scenarios FILE"),
                   translated("a series: loads and calculates once, then writes a file\n"
                              "for each row of the CSV file FILE, whose header names an\n"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "balanced_shares.h"
 #include "data_folder.h"
 #include "option_words.h"
 #include "party_names.h"
@@ -30,6 +31,21 @@ using processing::translated;
 std::string utf8(const fs::path& word) {
     const std::u8string text = word.u8string();
     return {text.begin(), text.end()};
+}
+
+// The shares given for --balance, checked before anything is written: they leave a rest of
+// 10000 for the others.
+void checkBalanceable(const std::array<std::optional<std::int32_t>, kPartyCount>& given) {
+    std::int64_t total = 0;
+    for (const auto& share : given) {
+        total += share.value_or(0);
+    }
+    if (total > 10000) {
+        throw StartupError(
+            filled(translated("--balance cannot give the other parties the rest of 10000: the "
+                              "shares given add up to {1}."),
+                   {processing::decimalText(total)}));
+    }
 }
 
 // Whether the word is the option, alone or as "--name=VALUE".
@@ -295,6 +311,8 @@ std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
                     translated("--output - would write the rescaled data to standard output, "
                                "which holds the ratios; name a file.")));
             }
+        } else if (rescale && word == kBalanceOption) {
+            run.balance = true;
         } else if (rescale && isNamed(word, kScenariosOption)) {
             if (run.scenarios) {
                 throw StartupError(std::string(
@@ -311,6 +329,9 @@ std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
         throw StartupError(
             std::string(translated("--scenarios gives every row's shares and output; "
                                    "it does not go with --share or --output.")));
+    }
+    if (run.balance && !run.scenarios) {
+        checkBalanceable(run.wanted);
     }
     return run;
 }
@@ -353,14 +374,39 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
                    << processing::decimalText(total) << '\n';
             return kDone;
         }
+        // Every row's wanted shares, before any file is written.
+        std::vector<processing::PartyShares> wantedOf;
         for (const Job& job : jobs) {
-            current = &job;
             processing::PartyShares wanted = shares;
+            for (int party = 0; party < kPartyCount; ++party) {
+                wanted[party] = job.wanted[party].value_or(shares[party]);
+            }
+            if (run.balance) {
+                try {
+                    checkBalanceable(job.wanted);
+                } catch (const StartupError& refusal) {
+                    say(job.about(refusal.what()));
+                    return kRefused;
+                }
+                const auto balanced = balancedShares(shares, job.wanted);
+                if (!balanced) {
+                    say(job.about(std::string(
+                        translated("--balance cannot give the other parties the rest of 10000: "
+                                   "none of them has a current share above 0."))));
+                    return kRefused;
+                }
+                wanted = *balanced;
+            }
+            wantedOf.push_back(wanted);
+        }
+        for (std::size_t index = 0; index < jobs.size(); ++index) {
+            const Job& job = jobs[index];
+            current = &job;
+            const processing::PartyShares& wanted = wantedOf[index];
             for (int party = 0; party < kPartyCount; ++party) {
                 if (!job.wanted[party]) {
                     continue;
                 }
-                wanted[party] = *job.wanted[party];
                 // As Convert/Save does: a party without a share to scale from takes the new
                 // share as its factor.
                 if (shares[party] < 1 && wanted[party] != shares[party]) {

@@ -36,6 +36,9 @@ struct ScriptedRun {
     std::array<std::optional<std::int32_t>, processing::kPartyCount> wanted;
     std::optional<std::filesystem::path> output;     // in place of ridings_data.vtq
     std::optional<std::filesystem::path> scenarios;  // a series, from this CSV file
+    // The parties not given a share take the rest of 10000, in proportion to their current
+    // shares (balanced_shares.h); for every row of a series.
+    bool balance = false;
 };
 
 // The scripted run the words ask for, when their first word is "shares" or "rescale"; none
@@ -52,6 +55,7 @@ inline constexpr std::string_view kShareOption = "--share";
 inline constexpr std::string_view kOutputOption = "--output";
 inline constexpr std::string_view kScenariosOption = "--scenarios";
 inline constexpr std::string_view kValueOptions[] = {kShareOption, kOutputOption, kScenariosOption};
+inline constexpr std::string_view kBalanceOption = "--balance";
 
 // Runs it in the data folder its PATH names (the current folder without one); the paths it
 // writes besides, --output's, are taken from the current folder. Messages on `errors` start

@@ -144,6 +144,52 @@ class ScriptedRunTest(unittest.TestCase):
                 done = self.run_program("rescale", "data", *words)
                 self.assertEqual((done.returncode, done.stderr), (0, b""))
 
+    def test_balance_gives_the_others_the_rest_in_proportion_and_writes_what_the_model_does(self):
+        source = generated_source(11)
+        self.write_source(source)
+        working_copy = oracle.compact(source)
+        shares = oracle.shares(working_copy)
+
+        def balanced(given):
+            """The rest of 10000 for the parties not given, by largest remainder."""
+            rest = 10000 - sum(given.values())
+            weights = sum(share for party, share in enumerate(shares) if party not in given)
+            wanted = [given.get(party, rest * share // weights)
+                      for party, share in enumerate(shares)]
+            remainders = sorted((-(rest * share % weights), party)
+                                for party, share in enumerate(shares) if party not in given)
+            for _, party in remainders[:10000 - sum(wanted)]:
+                wanted[party] += 1
+            return wanted
+
+        given = {0: 4500, 2: 1000}
+        done = self.run_program("rescale", "data", "--balance", "--share", "Lib=4500",
+                                "--share", "NDP=1000", "--output", "balanced.vtq")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        wanted = balanced(given)
+        self.assertEqual(sum(wanted), 10000)
+        ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
+        self.assertEqual(done.stdout.decode().splitlines(),
+                         [f"{field}\t{oracle.general(r)}" for field, r in zip(FIELDS, ratios)])
+        with open(os.path.join(self.folder, "balanced.vtq"), "rb") as f:
+            self.assertEqual(f.read(), oracle.rescale(working_copy, ratios))
+        # In a series, for every row; refused where the rest cannot be given.
+        self.write_scenarios(b"output,Lib,NDP\nfirst.vtq,4500,1000\nsecond.vtq,,2500\n")
+        done = self.run_program("rescale", "data", "--scenarios", "series.csv", "--balance")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for name, row in (("first.vtq", given), ("second.vtq", {2: 2500})):
+            ratios = [oracle.ratio(current, new)
+                      for current, new in zip(shares, balanced(row))]
+            with open(os.path.join(self.folder, name), "rb") as f:
+                self.assertEqual(f.read(), oracle.rescale(working_copy, ratios), name)
+        before = self.files()
+        done = self.run_program("rescale", "data", "--balance", "--share", "Lib=6000",
+                                "--share", "Con=5000")
+        self.assertEqual((done.returncode, done.stderr.decode()),
+                         (2, f"{TITLE}: --balance cannot give the other parties the rest of "
+                             "10000: the shares given add up to 11000.\n"))
+        self.assertEqual(self.files(), before)
+
     def test_a_party_without_a_current_share_is_multiplied_by_its_wanted_share_with_a_warning(self):
         self.write_source(b"Liberal\r\n100\r\nGreen\r\n0\r\n")
         done = self.run_program("rescale", "data", "--share", "Green=3", "--output", "out.vtq")

@@ -128,6 +128,10 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                  f'Data Changer cannot run on "{other}": a scripted run reads the folder\'s '
                  f'source data file, "{self.data_path}\\backup\\ridings_data.vtq"; name that '
                  'file, its backup folder or the data folder.'),
+                (["rescale", self.data_path, "--balance", "--share", "Lib=6000", "--share",
+                  "Con=5000"],
+                 "--balance cannot give the other parties the rest of 10000: the shares given "
+                 "add up to 11000."),
                 (["rescale", self.data_path, "--share", "Lib=-5"],
                  "Data Changer cannot take --share Lib=-5: a share is a whole number from 0, not "
                  "-5."),
