@@ -11,9 +11,11 @@ PLACEHOLDER = re.compile(r"\{[1-9][0-9]?\}")
 class Entry:
     context: str
     english: str
-    translation: str
+    translation: str  # for a text with plural forms, its first form
     flags: set
     line: int
+    plural: str = ""  # the English plural (msgid_plural), for a text with plural forms
+    forms: list = dataclasses.field(default_factory=list)  # msgstr[0], msgstr[1] ...
 
 
 def entries(path):
@@ -23,8 +25,10 @@ def entries(path):
     def finish():
         nonlocal current, flags
         if "msgid" in current and current["msgid"]:
+            forms = [current[f"msgstr[{n}]"] for n in range(10) if f"msgstr[{n}]" in current]
             found.append(Entry(current.get("msgctxt", ""), current["msgid"],
-                               current.get("msgstr", ""), flags, start))
+                               current.get("msgstr", forms[0] if forms else ""), flags, start,
+                               current.get("msgid_plural", ""), forms))
         current, flags = {}, set()
 
     with open(path, encoding="utf-8") as f:
@@ -41,7 +45,8 @@ def entries(path):
                 current[field] += ast.literal_eval(line)
             else:
                 keyword, _, text = line.partition(" ")
-                if keyword in ("msgctxt", "msgid") and "msgstr" in current:
+                if keyword in ("msgctxt", "msgid") and any(
+                        name.startswith("msgstr") for name in current):
                     finish()
                 if not current:
                     start = number
@@ -58,7 +63,13 @@ def problems(catalogue):
     found = []
     for entry in catalogue:
         where = f"line {entry.line}: {entry.english!r}"
-        if not entry.translation:
+        if entry.plural and not all(entry.forms):
+            found.append(f"{where} lacks a plural form")
+        elif entry.plural and any(sorted(PLACEHOLDER.findall(form)) !=
+                                  sorted(PLACEHOLDER.findall(entry.plural))
+                                  for form in entry.forms):
+            found.append(f"{where}: a plural form's placeholders differ")
+        elif not entry.translation:
             found.append(f"{where} has no translation")
         elif "fuzzy" in entry.flags:
             found.append(f"{where} is marked fuzzy")

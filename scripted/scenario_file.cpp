@@ -14,6 +14,7 @@ namespace {
 
 using processing::filled;
 using processing::translated;
+using processing::translatedPlural;
 
 using Record = std::vector<std::string>;
 
@@ -155,11 +156,12 @@ std::vector<Scenario> scenariosOf(std::string_view bytes) {
             continue;
         }
         if (record.size() != header.size()) {
-            throw StartupError(
-                filled(translated("Row {1} of the scenarios has {2} cells where the header has "
-                                  "{3}."),
-                       {std::to_string(row), std::to_string(record.size()),
-                        std::to_string(header.size())}));
+            throw StartupError(filled(
+                translatedPlural("Row {1} of the scenarios has {2} cell where the header has {3}.",
+                                 "Row {1} of the scenarios has {2} cells where the header has {3}.",
+                                 record.size()),
+                {std::to_string(row), std::to_string(record.size()),
+                 std::to_string(header.size())}));
         }
         Scenario scenario;
         scenario.row = row;

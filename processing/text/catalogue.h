@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -13,6 +14,18 @@ struct CatalogueEntry {
     std::string_view translation;
 };
 
+// A text whose words follow a number ("1 cell", "2 cells"), with the translation's forms in the
+// order of the language's plural rule (gettext's msgstr[0], msgstr[1] ...).
+struct PluralCatalogueEntry {
+    std::string_view context;
+    std::string_view english;  // the singular
+    std::string_view englishPlural;
+    std::array<std::string_view, 4> forms;
+};
+
 std::span<const CatalogueEntry> frenchCatalogue();
+std::span<const PluralCatalogueEntry> frenchCataloguePlurals();
+// Which of the forms a number takes: French's rule, "n > 1".
+int frenchCataloguePluralForm(unsigned long long n);
 
 }  // namespace processing

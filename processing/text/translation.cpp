@@ -54,6 +54,27 @@ std::string_view translatedIn(Language language, std::string_view context,
     return english;  // English, or a text the catalogue lacks (its check fails the build)
 }
 
+std::string_view translatedPlural(std::string_view english, std::string_view englishPlural,
+                                  unsigned long long n) {
+    std::span<const PluralCatalogueEntry> plurals;
+    int form = 0;
+    switch (currentLanguage()) {
+        case Language::French:
+            plurals = frenchCataloguePlurals();
+            form = frenchCataloguePluralForm(n);
+            break;
+        case Language::English:
+            break;
+    }
+    for (const PluralCatalogueEntry& entry : plurals) {
+        if (entry.context.empty() && entry.english == english &&
+            entry.englishPlural == englishPlural && !entry.forms[form].empty()) {
+            return entry.forms[form];
+        }
+    }
+    return n == 1 ? english : englishPlural;
+}
+
 std::string filled(std::string_view pattern, std::initializer_list<std::string_view> values) {
     const std::vector<std::string_view> given(values);
     std::string text;

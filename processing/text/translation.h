@@ -26,6 +26,11 @@ std::string_view translated(std::string_view context, std::string_view english);
 // The text in a given language, whatever the current one.
 std::string_view translatedIn(Language language, std::string_view context,
                               std::string_view english);
+// The form of a text that a number takes, in the current language, as gettext's ngettext()
+// chooses it: English's singular for 1 and plural otherwise, a translation's by its language's
+// plural rule. The number itself is one of the values filled in.
+std::string_view translatedPlural(std::string_view english, std::string_view englishPlural,
+                                  unsigned long long n);
 
 // Marks a text in a table for the translators' template; the table's user translates it (with
 // the same context, where it has one).

@@ -410,7 +410,7 @@ class ScriptedRunTest(unittest.TestCase):
              'Changer knows no party "Li"'),
             (b"output,Lib\nx.vtq,1,2\n", "Row 2 of the scenarios has 3 cells where the header "
              "has 2."),
-            (b"output,Lib\nx.vtq\n", "Row 2 of the scenarios has 1 cells where the header "
+            (b"output,Lib\nx.vtq\n", "Row 2 of the scenarios has 1 cell where the header "
              "has 2."),
             (b"output,Lib\n,1\n", 'The scenarios\' row 2, column "output" is empty: each row '
              "names the file it writes."),
