@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (run->scenarios) {
         try {
-            for (const Scenario& scenario : scenariosOf(fuzzing::readFile(*run->scenarios))) {
+            for (const Scenario& scenario :
+                 scenariosOf(fuzzing::readFile(*run->scenarios), "series.csv")) {
                 if (!isPlainName(scenario.output)) {
                     return 0;
                 }

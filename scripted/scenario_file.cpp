@@ -85,9 +85,9 @@ std::vector<Record> recordsOf(std::string_view text, char separator) {
     return records;
 }
 
-// A cell of the scenarios, for a message: 'row 3, column "Lib"'.
-std::string where(int row, const std::string& column) {
-    return filled(translated("row {1}, column \"{2}\""), {std::to_string(row), column});
+// A row of the scenarios, for a message, as GNU tools name a line: "forecasts.csv:3".
+std::string rowOf(std::string_view file, int row) {
+    return std::string(file) + ':' + std::to_string(row);
 }
 
 // "output", in any case.
@@ -101,15 +101,15 @@ bool isOutputColumn(std::string_view name) {
 
 }  // namespace
 
-std::vector<Scenario> scenariosOf(std::string_view bytes) {
+std::vector<Scenario> scenariosOf(std::string_view bytes, std::string_view file) {
     const std::string text = scenarioTextAsUtf8(bytes);
     const std::vector<Record> records = recordsOf(text, separatorOf(text));
     // Rows as a spreadsheet numbers them: a blank line is a row, which names no scenario.
     const auto first = std::ranges::find_if_not(records, isBlank);
     if (first == records.end()) {
-        throw StartupError(std::string(
-            translated("The scenarios have no header: its first row names an output column and the "
-                       "parties.")));
+        throw StartupError(filled(translated("{1}: the file has no header; its first row must name "
+                                             "an \"output\" column and the parties."),
+                                  {file}));
     }
     const Record& header = *first;
     const int headerRow = static_cast<int>(first - records.begin()) + 1;
@@ -121,8 +121,8 @@ std::vector<Scenario> scenariosOf(std::string_view bytes) {
         if (isOutputColumn(name)) {
             if (outputColumn) {
                 throw StartupError(
-                    filled(translated("The scenarios' header has an output column twice: {1}."),
-                           {where(headerRow, name)}));
+                    filled(translated("{1}: the header has a second output column, \"{2}\"."),
+                           {rowOf(file, headerRow), name}));
             }
             outputColumn = column;
             continue;
@@ -131,21 +131,22 @@ std::vector<Scenario> scenariosOf(std::string_view bytes) {
         try {
             party = partyNamed(name);
         } catch (const StartupError& unknown) {
-            throw StartupError(filled(translated("The scenarios' header, {1}: {2}"),
-                                      {where(headerRow, name), unknown.what()}));
+            // TRANSLATORS: the file and row, then a column of the header and why it is refused.
+            throw StartupError(filled(translated("{1}: column \"{2}\": {3}"),
+                                      {rowOf(file, headerRow), name, unknown.what()}));
         }
         if (columnOf[party]) {
-            throw StartupError(filled(translated("The scenarios' header names a party twice: "
-                                                 "columns \"{1}\" and \"{2}\"."),
-                                      {header[*columnOf[party]], name}));
+            throw StartupError(filled(translated("{1}: the header names a party twice, as columns "
+                                                 "\"{2}\" and \"{3}\"."),
+                                      {rowOf(file, headerRow), header[*columnOf[party]], name}));
         }
         columnOf[party] = column;
         partyOf[column] = party;
     }
     if (!outputColumn) {
-        throw StartupError(std::string(
-            translated("The scenarios' header has no output column: name one \"output\", for "
-                       "the file each row writes.")));
+        throw StartupError(filled(translated("{1}: the header has no output column: name one "
+                                             "\"output\", for the file each row writes."),
+                                  {rowOf(file, headerRow)}));
     }
 
     std::vector<Scenario> scenarios;
@@ -157,27 +158,27 @@ std::vector<Scenario> scenariosOf(std::string_view bytes) {
         }
         if (record.size() != header.size()) {
             throw StartupError(filled(
-                translatedPlural("Row {1} of the scenarios has {2} cell where the header has {3}.",
-                                 "Row {1} of the scenarios has {2} cells where the header has {3}.",
+                translatedPlural("{1}: the row has {2} cell where the header has {3}.",
+                                 "{1}: the row has {2} cells where the header has {3}.",
                                  record.size()),
-                {std::to_string(row), std::to_string(record.size()),
-                 std::to_string(header.size())}));
+                {rowOf(file, row), std::to_string(record.size()), std::to_string(header.size())}));
         }
         Scenario scenario;
         scenario.row = row;
         scenario.output = record[*outputColumn];
         if (scenario.output.empty()) {
-            throw StartupError(filled(
-                translated("The scenarios' {1} is empty: each row names the file it writes."),
-                {where(row, header[*outputColumn])}));
+            throw StartupError(filled(translated("{1}: column \"{2}\" is empty: each row names "
+                                                 "the file it writes."),
+                                      {rowOf(file, row), header[*outputColumn]}));
         }
         for (std::size_t column = 0; column < record.size(); ++column) {
             if (!partyOf[column] || record[column].empty()) {
                 continue;
             }
-            scenario.wanted[*partyOf[column]] =
-                wantedShare(record[column],
-                            filled(translated("The scenarios' {1}"), {where(row, header[column])}));
+            scenario.wanted[*partyOf[column]] = wantedShare(
+                record[column],
+                // TRANSLATORS: the file and row, then the column: 'series.csv:3: column "Lib"'.
+                filled(translated("{1}: column \"{2}\""), {rowOf(file, row), header[column]}));
         }
         scenarios.push_back(std::move(scenario));
     }

@@ -31,11 +31,11 @@ struct Scenario {
     std::array<std::optional<std::int32_t>, processing::kPartyCount> wanted;
 };
 
-// The scenarios of the file's bytes. Throws StartupError (data_folder.h), naming the row and the
-// column, for a header without "output" or with a column it does not know or has twice, a row
-// with more or fewer cells than the header, an empty output, and a share that is no integer
-// text.
-std::vector<Scenario> scenariosOf(std::string_view bytes);
+// The scenarios of the file's bytes. Throws StartupError (data_folder.h), naming `file` and the
+// row as GNU tools name a line ("forecasts.csv:3: ..."), and the column, for a header without
+// "output" or with a column it does not know or has twice, a row with more or fewer cells than the
+// header, an empty output, and a share that is no integer text.
+std::vector<Scenario> scenariosOf(std::string_view bytes, std::string_view file);
 
 // The file's bytes. Throws StartupError when it cannot be read.
 std::string scenarioFileText(const std::filesystem::path& file);

@@ -174,12 +174,13 @@ std::string failureMessage(const std::exception& failure) {
 
 // One file the run writes, and the wanted shares it is written with.
 struct Job {
-    std::string row;                 // of a scenario: "Row 3 of the scenarios"; else none
+    std::string row;                 // of a scenario, as GNU tools name a line: "series.csv:3"
+    int number = 0;                  // the row's number
     std::string label;               // before each ratio line: a scenario's output, or none
     std::optional<fs::path> target;  // ridings_data.vtq unless given
     std::array<std::optional<std::int32_t>, kPartyCount> wanted;
 
-    // A message about this file: "Row 3 of the scenarios (out.vtq): MESSAGE".
+    // A message about this file: "series.csv:3 (out.vtq): MESSAGE".
     std::string about(const std::string& message) const {
         // TRANSLATORS: a row of the scenarios, its output, then a message about it.
         return row.empty() ? message : filled(translated("{1} ({2}): {3}"), {row, label, message});
@@ -236,7 +237,7 @@ std::string sharesWarning(const Job& job, const processing::PartyShares& current
 // The files the run writes, each checked before any is.
 std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
     if (!run.scenarios) {
-        Job job{"", "", std::nullopt, run.wanted};
+        Job job{"", 0, "", std::nullopt, run.wanted};
         if (run.output) {
             job.target = fs::absolute(*run.output);
             checkOutput(*run.output, *job.target, folder);
@@ -245,11 +246,11 @@ std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
     }
     const fs::path file = fs::absolute(*run.scenarios);
     std::vector<Job> jobs;
-    for (const Scenario& scenario : scenariosOf(scenarioFileText(*run.scenarios))) {
-        const std::string row =
-            filled(translated("Row {1} of the scenarios"), {std::to_string(scenario.row)});
+    const std::string fileName = utf8(*run.scenarios);
+    for (const Scenario& scenario : scenariosOf(scenarioFileText(*run.scenarios), fileName)) {
+        const std::string row = fileName + ':' + std::to_string(scenario.row);
         const fs::path given(std::u8string(scenario.output.begin(), scenario.output.end()));
-        Job job{row, scenario.output, file.parent_path() / given, scenario.wanted};
+        Job job{row, scenario.row, scenario.output, file.parent_path() / given, scenario.wanted};
         try {
             checkOutput(given, *job.target, folder);
         } catch (const StartupError& refusal) {
@@ -264,9 +265,10 @@ std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
         }
         for (const Job& earlier : jobs) {
             if (sameFile(*job.target, *earlier.target)) {
-                throw StartupError(filled(translated("{1}: its output {2} is also {3}'s: each row "
-                                                     "writes a file of its own."),
-                                          {row, quotedPath(given), earlier.row}));
+                throw StartupError(
+                    filled(translated("{1}: its output {2} is also row {3}'s: each "
+                                      "row writes a file of its own."),
+                           {row, quotedPath(given), std::to_string(earlier.number)}));
             }
         }
         jobs.push_back(std::move(job));

@@ -386,7 +386,7 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertRegex(
             without_shares_warnings(done.stderr),
-            f"^{TITLE}: Row 3 of the scenarios \\(second.vtq\\): The count 1000000 on line 4 of "
+            f"^{TITLE}: series.csv:3 \\(second.vtq\\): The count 1000000 on line 4 of "
             "new.txt rescales to \\d+, outside the range of a vote count; nothing was "
             "written.\n$")
         self.assertEqual(len(done.stdout.decode().splitlines()), 13)
@@ -400,38 +400,41 @@ class ScriptedRunTest(unittest.TestCase):
 
     def test_a_series_that_cannot_be_done_is_refused_with_status_2_and_nothing_written(self):
         self.write_source(b"Liberal\r\n100\r\n")
-        row2 = "Row 2 of the scenarios: Data Changer cannot write the rescaled data to"
+        row2 = "series.csv:2: Data Changer cannot write the rescaled data to"
         cases = [
-            (b"Lib,Con\n1,2\n", "The scenarios' header has no output column: name one "
+            (b"", 'series.csv: the file has no header; its first row must name an "output" '
+             "column and the parties."),
+            (b"Lib,Con\n1,2\n", "series.csv:1: the header has no output column: name one "
              '"output", for the file each row writes.'),
-            (b"output,Lib,Liberal\nx.vtq,1,2\n", 'The scenarios\' header names a party twice: '
-             'columns "Lib" and "Liberal".'),
-            (b"output,Li\nx.vtq,1\n", 'The scenarios\' header, row 1, column "Li": Data '
-             'Changer knows no party "Li"'),
-            (b"output,Lib\nx.vtq,1,2\n", "Row 2 of the scenarios has 3 cells where the header "
+            (b"output,Lib,Liberal\nx.vtq,1,2\n", 'series.csv:1: the header names a party twice, '
+             'as columns "Lib" and "Liberal".'),
+            (b"output,Output\nx.vtq,y.vtq\n", 'series.csv:1: the header has a second output '
+             'column, "Output".'),
+            (b"output,Li\nx.vtq,1\n", 'series.csv:1: column "Li": Data Changer knows no party '
+             '"Li"'),
+            (b"output,Lib\nx.vtq,1,2\n", "series.csv:2: the row has 3 cells where the header "
              "has 2."),
-            (b"output,Lib\nx.vtq\n", "Row 2 of the scenarios has 1 cell where the header "
-             "has 2."),
-            (b"output,Lib\n,1\n", 'The scenarios\' row 2, column "output" is empty: each row '
-             "names the file it writes."),
-            (b"output,Lib\nx.vtq,1.5\n", "The scenarios' row 2, column \"Lib\": '1.5' is not "
-             "a valid integer value."),
-            (b"output,Lib\nx.vtq,-1\n", "The scenarios' row 2, column \"Lib\": a share is a "
-             "whole number from 0, not -1."),
+            (b"output,Lib\nx.vtq\n", "series.csv:2: the row has 1 cell where the header has 2."),
+            (b"output,Lib\n,1\n", 'series.csv:2: column "output" is empty: each row names the '
+             "file it writes."),
+            (b"output,Lib\nx.vtq,1.5\n", "series.csv:2: column \"Lib\": '1.5' is not a valid "
+             "integer value."),
+            (b"output,Lib\nx.vtq,-1\n", "series.csv:2: column \"Lib\": a share is a whole "
+             "number from 0, not -1."),
             # A blank line is skipped but counted, as a spreadsheet shows it.
-            (b"\r\noutput\tLib\r\n\r\nx.vtq\t1.5\r\n", "The scenarios' row 4, column \"Lib\": "
-             "'1.5' is not a valid integer value."),
+            (b"\r\noutput\tLib\r\n\r\nx.vtq\t1.5\r\n", "series.csv:4: column \"Lib\": '1.5' is "
+             "not a valid integer value."),
             # A quoted line end is part of its cell, not the end of the row.
-            (b'output,Lib\nx.vtq,"2\r\n"\ny.vtq,3\n', "The scenarios' row 2, column \"Lib\": "
-             "'2\r\n' is not a valid integer value."),
+            (b'output,Lib\nx.vtq,"2\r\n"\ny.vtq,3\n', "series.csv:2: column \"Lib\": '2\r\n' "
+             "is not a valid integer value."),
             (b"output\ndata/new.txt\n", f'{row2} "data/new.txt": it is new.txt'),
             (b"output\ndata/backup/ridings_data.vtq\n",
              f'{row2} "data/backup/ridings_data.vtq": it is the source data file'),
             (b"output\nnowhere/x.vtq\n", f'{row2} "nowhere/x.vtq": there is no folder'),
-            (b"output\nseries.csv\n", 'Row 2 of the scenarios: its output "series.csv" is the '
-             "scenario file itself."),
-            (b"output\nx.vtq\n./x.vtq\n", 'Row 3 of the scenarios: its output "./x.vtq" is also '
-             "Row 2 of the scenarios's: each row writes a file of its own."),
+            (b"output\nseries.csv\n", 'series.csv:2: its output "series.csv" is the scenario '
+             "file itself."),
+            (b"output\nx.vtq\n./x.vtq\n", 'series.csv:3: its output "./x.vtq" is also row 2\'s: '
+             "each row writes a file of its own."),
         ]
         for text, message in cases:
             with self.subTest(text=text):

@@ -40,10 +40,8 @@ TEST(Translation, EveryFrenchEntryIsFoundAndEnglishIsTheTextItself) {
 // A number's form of a text, as ngettext chooses it: English's singular for 1 alone, French's for
 // 0 and 1 (its rule is "n > 1").
 TEST(Translation, ANumberTakesItsLanguagesPluralForm) {
-    constexpr std::string_view kOne =
-        "Row {1} of the scenarios has {2} cell where the header has {3}.";
-    constexpr std::string_view kMany =
-        "Row {1} of the scenarios has {2} cells where the header has {3}.";
+    constexpr std::string_view kOne = "{1}: the row has {2} cell where the header has {3}.";
+    constexpr std::string_view kMany = "{1}: the row has {2} cells where the header has {3}.";
     const struct {
         Language language;
         unsigned long long n;
@@ -53,11 +51,11 @@ TEST(Translation, ANumberTakesItsLanguagesPluralForm) {
         {Language::English, 1, kOne},
         {Language::English, 2, kMany},
         {Language::French, 0,
-         "La ligne {1} des sc\u00e9narios a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
+         "{1}\u00a0: la ligne a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
         {Language::French, 1,
-         "La ligne {1} des sc\u00e9narios a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
+         "{1}\u00a0: la ligne a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
         {Language::French, 2,
-         "La ligne {1} des sc\u00e9narios a {2} cellules l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
+         "{1}\u00a0: la ligne a {2} cellules l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
     };
     for (const auto& c : cases) {
         processing::setLanguage(c.language);
