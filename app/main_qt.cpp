@@ -77,13 +77,15 @@ std::string programTitle(const char* argv0) {
 // there is a display, in the error box too (a desktop that starts the program shows no standard
 // error).
 int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> words,
-                 const std::string& title, const std::string& message) {
-    std::cerr << title << ": " << message << '\n';
+                 const std::string& title, const std::exception& error) {
+    std::cerr << title << ": " << error.what() << '\n';
     if (canShowWindows(words)) {
         const QApplication application(argc, argv);
         translateQtTexts();
         QtMessageBoxes boxes;
-        boxes.error(nullptr, QString::fromStdString(title), QString::fromStdString(message));
+        const auto* refusal = dynamic_cast<const StartupError*>(&error);
+        boxes.error(nullptr, QString::fromStdString(title),
+                    QString::fromStdString(refusal != nullptr ? refusal->boxText() : error.what()));
     }
     return kRefused;
 }
@@ -121,7 +123,7 @@ int main(int argc, char* argv[]) {
     try {
         enterDataFolder(pathsOf(words, kQtOptions));
     } catch (const std::exception& error) {
-        return refusedStart(argc, argv, words, title, error.what());
+        return refusedStart(argc, argv, words, title, error);
     }
     if (!canShowWindows(words)) {
         // Where QApplication would abort the program.

@@ -26,7 +26,9 @@ namespace {
 
 // Says in the error box why the program cannot start, and gives the status it ends with.
 int refusedStart(const std::string& title, const std::exception& error, int status) {
-    showMessageBox(nullptr, BoxKind::Error, title, error.what());
+    const auto* refusal = dynamic_cast<const StartupError*>(&error);
+    showMessageBox(nullptr, BoxKind::Error, title,
+                   refusal != nullptr ? refusal->boxText() : error.what());
     ::CoUninitialize();
     return status;
 }

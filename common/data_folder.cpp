@@ -37,16 +37,19 @@ std::string reason(const std::error_code& error) {
     return error.default_error_condition().message();
 }
 
-// The refusal of a path, whose message is `sentence` with the path in quotes for {1} and the
-// system's reason, if given, for {2}.
-[[noreturn]] void cannotOpen(const fs::path& path, std::string_view sentence,
-                             const std::string& why = {}) {
-    throw StartupError(processing::filled(sentence, {quotedPath(path), why}));
+// The refusal of a path: `commandLine` after the program's name on a terminal, `box` a whole
+// sentence for the window's box; in both the path in quotes for {1} and the system's reason, if
+// given, for {2}.
+[[noreturn]] void cannotOpen(const fs::path& path, std::string_view commandLine,
+                             std::string_view box, const std::string& why = {}) {
+    throw StartupError(processing::filled(commandLine, {quotedPath(path), why}),
+                       processing::filled(box, {quotedPath(path), why}));
 }
 
 // For a reason the system gives.
 [[noreturn]] void cannotOpen(const fs::path& path, const std::error_code& error) {
-    cannotOpen(path, processing::translated("Data Changer cannot open {1}: {2}."), reason(error));
+    cannotOpen(path, processing::translated("cannot open {1}: {2}."),
+               processing::translated("Data Changer cannot open {1}: {2}."), reason(error));
 }
 
 }  // namespace
@@ -61,18 +64,24 @@ std::optional<fs::path> dataFolderOf(std::span<const fs::path> arguments) {
         return std::nullopt;
     }
     if (arguments.size() > 1) {
-        throw StartupError(processing::filled(
-            processing::translated("Data Changer opens one data folder or .vtq file; it was "
-                                   "given {1}."),
-            {std::to_string(arguments.size())}));
+        const std::string given = std::to_string(arguments.size());
+        throw StartupError(
+            processing::filled(processing::translated("only one data folder or .vtq file is "
+                                                      "taken; it was given {1}."),
+                               {given}),
+            processing::filled(processing::translated("Data Changer opens one data folder or "
+                                                      ".vtq file; it was given {1}."),
+                               {given}));
     }
     const fs::path& given = arguments.front();
     std::error_code error;
     const fs::path real = given.empty() ? fs::path() : fs::canonical(given, error);
     if (given.empty() || error == std::errc::no_such_file_or_directory ||
         error == std::errc::not_a_directory) {
-        cannotOpen(given, processing::translated(
-                              "Data Changer cannot open {1}: there is no such file or folder."));
+        cannotOpen(given,
+                   processing::translated("cannot open {1}: there is no such file or folder."),
+                   processing::translated(
+                       "Data Changer cannot open {1}: there is no such file or folder."));
     }
     if (error) {
         cannotOpen(given, error);
@@ -88,8 +97,11 @@ std::optional<fs::path> dataFolderOf(std::span<const fs::path> arguments) {
         return real;
     }
     if (!fs::is_regular_file(status) || !isDataFile(real)) {
-        cannotOpen(given, processing::translated("Data Changer cannot open {1}: it is neither a "
-                                                 "data folder nor a .vtq data file."));
+        cannotOpen(given,
+                   processing::translated("cannot open {1}: it is neither a data folder nor a .vtq "
+                                          "data file."),
+                   processing::translated("Data Changer cannot open {1}: it is neither a data "
+                                          "folder nor a .vtq data file."));
     }
     const fs::path folder = real.parent_path();
     return isBackupFolder(folder) ? folder.parent_path() : folder;

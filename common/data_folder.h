@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The program's one optional argument, the data to work on:
 //
@@ -14,11 +15,18 @@
 // in either. The program makes that data folder its working folder before its window shows;
 // without an argument it works in the folder it was started in.
 
-// A command line the program cannot work with. what() is the message for the user (UTF-8; a
-// Linux path is shown with the bytes it was given).
+// A command line the program cannot work with. what() is the message for a terminal, after the
+// program's name ("datachanger: cannot open ..."); boxText() the same as a whole sentence, for
+// the window's box where it has one of its own ("Data Changer cannot open ..."). UTF-8; a Linux
+// path is shown with the bytes it was given.
 class StartupError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit StartupError(const std::string& message, std::string boxText = {})
+        : std::runtime_error(message), boxText_(std::move(boxText)) {}
+    const char* boxText() const noexcept { return boxText_.empty() ? what() : boxText_.c_str(); }
+
+  private:
+    std::string boxText_;
 };
 
 // A path as the user gave it, in quotes, for a message (UTF-8; a Linux path's bytes as they are).

@@ -103,7 +103,7 @@ int partyNamed(std::string_view name) {
                                   {name, fieldNames()}));
     }
     throw StartupError(
-        filled(translated("Data Changer knows no party \"{1}\"; the parties are {2}, or their "
+        filled(translated("there is no party \"{1}\"; the parties are {2}, or their "
                           "names as the window shows them, in any of its languages."),
                {name, fieldNames()}));
 }

@@ -191,18 +191,15 @@ std::string scenarioFileText(const std::filesystem::path& file) {
     };
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-        throw cannotRead(
-            translated("Data Changer cannot read the scenarios {1}: there is no such file."));
+        throw cannotRead(translated("cannot read the scenarios {1}: there is no such file."));
     }
     if (!std::filesystem::is_regular_file(file, error)) {
-        throw cannotRead(
-            translated("Data Changer cannot read the scenarios {1}: it is not a file."));
+        throw cannotRead(translated("cannot read the scenarios {1}: it is not a file."));
     }
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad() || !in.is_open()) {
-        throw cannotRead(
-            translated("Data Changer cannot read the scenarios {1}: it cannot be opened or read."));
+        throw cannotRead(translated("cannot read the scenarios {1}: it cannot be opened or read."));
     }
     return text;
 }

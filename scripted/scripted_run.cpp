@@ -86,9 +86,8 @@ void takeShare(const std::string& given, ScriptedRun& run,
             filled(translated(R"({1} is given two wanted shares, as "{2}" and "{3}".)"),
                    {partyCaption(party), namedAs[party], name}));
     }
-    run.wanted[party] =
-        wantedShare(given.substr(equals + 1),
-                    filled(translated("Data Changer cannot take --share {1}"), {given}));
+    run.wanted[party] = wantedShare(given.substr(equals + 1),
+                                    filled(translated("cannot take --share {1}"), {given}));
     namedAs[party] = name;
 }
 
@@ -98,7 +97,7 @@ fs::path resolvedFile(const fs::path& path) {
     std::error_code error;
     fs::path file = fs::weakly_canonical(path, error);
     if (error) {
-        throw StartupError(filled(translated("Data Changer cannot tell which file {1} is: {2}."),
+        throw StartupError(filled(translated("cannot tell which file {1} is: {2}."),
                                   {quotedPath(path), error.message()}));
     }
     return file;
@@ -120,7 +119,7 @@ void checkSourceNamed(std::span<const fs::path> paths, const fs::path& folder) {
     const fs::path source = processing::sourceDataFile(folder);
     if (!fs::equivalent(paths.front(), source, error)) {
         throw StartupError(filled(
-            translated("Data Changer cannot run on {1}: a scripted run reads the folder's source "
+            translated("cannot run on {1}: a scripted run reads the folder's source "
                        "data file, {2}; name that file, its backup folder or the data folder."),
             {quotedPath(paths.front()), quotedPath(source)}));
     }
@@ -134,23 +133,22 @@ void checkOutput(const fs::path& given, const fs::path& file, const fs::path& fo
     };
     if (sameFile(file, processing::workingCopyFile(folder))) {
         throw cannot(
-            translated("Data Changer cannot write the rescaled data to {1}: it is "
+            translated("cannot write the rescaled data to {1}: it is "
                        "new.txt, the working copy it is rescaled from."));
     }
     if (sameFile(file, processing::sourceDataFile(folder))) {
         throw cannot(
-            translated("Data Changer cannot write the rescaled data to {1}: it is the "
+            translated("cannot write the rescaled data to {1}: it is the "
                        "source data file, which is never written."));
     }
     std::error_code error;
     if (!fs::is_directory(file.parent_path(), error)) {
-        throw cannot(translated("Data Changer cannot write the rescaled data to {1}: there is no "
+        throw cannot(translated("cannot write the rescaled data to {1}: there is no "
                                 "folder {2}."),
                      quotedPath(file.parent_path()));
     }
     if (fs::is_directory(file, error)) {
-        throw cannot(
-            translated("Data Changer cannot write the rescaled data to {1}: it is a folder."));
+        throw cannot(translated("cannot write the rescaled data to {1}: it is a folder."));
     }
 }
 
@@ -355,8 +353,7 @@ int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& erro
         say(refusal.what());
         return kRefused;
     } catch (const fs::filesystem_error& error) {  // a current folder that has gone, say
-        say(filled(translated("Data Changer cannot find its folder: {1}."),
-                   {error.code().message()}));
+        say(filled(translated("cannot find the current folder: {1}."), {error.code().message()}));
         return kRefused;
     }
 

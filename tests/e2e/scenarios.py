@@ -20,10 +20,13 @@ import oracle  # noqa: E402
 
 
 def bad_arguments(missing):
-    """Arguments the program refuses, each with what its box says: `missing`, a path that does
-    not exist, and an option the program does not have."""
-    return [(missing, f'Data Changer cannot open "{missing}": there is no such file or folder.'),
+    """Arguments the program refuses, each with what its box says and what it says on standard
+    error, after its name: `missing`, a path that does not exist, and an option the program does
+    not have."""
+    return [(missing, f'Data Changer cannot open "{missing}": there is no such file or folder.',
+             f'cannot open "{missing}": there is no such file or folder.'),
             ("--frobnicate",
+             'datachanger has no option "--frobnicate"; datachanger --help lists what it takes.',
              'datachanger has no option "--frobnicate"; datachanger --help lists what it takes.')]
 
 

@@ -74,14 +74,14 @@ class OpenWithTest(DataFolder, unittest.TestCase):
 
     def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
         missing = os.path.join(self.data, "nowhere")
-        for argument, message in bad_arguments(missing):
+        for argument, message, said in bad_arguments(missing):
             with self.subTest(argument=argument):
                 program = desktop.Program(shutil.which(self.entry["TryExec"]), self.elsewhere,
                                           self.x, [argument], shows_window=False)
                 self.addCleanup(program.close)
                 self.assertEqual(program.close_box(TITLE), message)
                 self.assertEqual(program.process.wait(timeout=10), 2)
-                self.assertEqual(program.error_output(), f"{TITLE}: {message}\n")
+                self.assertEqual(program.error_output(), f"{TITLE}: {said}\n")
                 self.assertEqual(os.listdir(self.elsewhere), [])
                 self.assertFalse(program.find_windows("^Form1$"))
 
@@ -106,8 +106,8 @@ class OpenWithTest(DataFolder, unittest.TestCase):
 
     def test_a_bad_argument_is_refused_on_standard_error_without_a_display(self):
         missing = os.path.join(self.data, "nowhere")
-        for words, message in [([argument], message)
-                               for argument, message in bad_arguments(missing)] + [
+        for words, message in [([argument], said)
+                               for argument, _, said in bad_arguments(missing)] + [
                 (["-style", "fusion", "--frobnicate"],
                  'datachanger has no option "--frobnicate"; datachanger --help lists what it '
                  'takes.')]:

@@ -208,12 +208,12 @@ class ScriptedRunTest(unittest.TestCase):
         source = os.path.join(self.folder, "data", "backup", "ridings_data.vtq")
 
         def source_only(given):
-            return (f'Data Changer cannot run on "{given}": a scripted run reads the folder\'s '
+            return (f'cannot run on "{given}": a scripted run reads the folder\'s '
                     f'source data file, "{source}"; name that file, its backup folder or the data '
                     'folder.')
         cases = [
             (["shares", "nowhere"],
-             'Data Changer cannot open "nowhere": there is no such file or folder.'),
+             'cannot open "nowhere": there is no such file or folder.'),
             (["shares", "data", "--share", "Lib=1"],
              'datachanger shares has no option "--share"; datachanger --help lists what it '
              'takes.'),
@@ -221,7 +221,7 @@ class ScriptedRunTest(unittest.TestCase):
              'datachanger rescale has no option "--frobnicate"; datachanger --help lists what '
              'it takes.'),
             (["rescale", "data", "--share", "Li=1"],
-             f'Data Changer knows no party "Li"; the parties are {parties}, or their names as '
+             f'there is no party "Li"; the parties are {parties}, or their names as '
              'the window shows them, in any of its languages.'),
             (["rescale", "data", "--share", "NLib=1"],
              '"NLib" is the field of Liberal\'s wanted share; name the party: Lib or Liberal.'),
@@ -231,9 +231,9 @@ class ScriptedRunTest(unittest.TestCase):
             (["rescale", "data", "--share", "Lib=1", "--share=liberal=2"],
              'Liberal is given two wanted shares, as "Lib" and "liberal".'),
             (["rescale", "data", "--share", "Lib=1.5"],
-             "Data Changer cannot take --share Lib=1.5: '1.5' is not a valid integer value."),
+             "cannot take --share Lib=1.5: '1.5' is not a valid integer value."),
             (["rescale", "data", "--share", "Lib=-5"],
-             "Data Changer cannot take --share Lib=-5: a share is a whole number from 0, not "
+             "cannot take --share Lib=-5: a share is a whole number from 0, not "
              "-5."),
             (["rescale", "data", "--share", "Lib"],
              '--share takes PARTY=N, as in --share Lib=3500; it was given "Lib".'),
@@ -244,16 +244,16 @@ class ScriptedRunTest(unittest.TestCase):
             (["rescale", "data", "--scenarios", ""],
              "--scenarios needs a value; datachanger --help says which."),
             (["rescale", "data", "--output", "data/new.txt"],
-             'Data Changer cannot write the rescaled data to "data/new.txt": it is new.txt, '
+             'cannot write the rescaled data to "data/new.txt": it is new.txt, '
              'the working copy it is rescaled from.'),
             (["rescale", "data", "--output", "data/backup/ridings_data.vtq"],
-             'Data Changer cannot write the rescaled data to "data/backup/ridings_data.vtq": '
+             'cannot write the rescaled data to "data/backup/ridings_data.vtq": '
              'it is the source data file, which is never written.'),
             (["rescale", "data", "--output", "nowhere/out.vtq"],
-             'Data Changer cannot write the rescaled data to "nowhere/out.vtq": there is no '
+             'cannot write the rescaled data to "nowhere/out.vtq": there is no '
              f'folder "{os.path.join(self.folder, "nowhere")}".'),
             (["rescale", "data", "--output", "data/loop.vtq"],
-             'Data Changer cannot tell which file '
+             'cannot tell which file '
              f'"{os.path.join(self.folder, "data", "loop.vtq")}" is: Too many levels of symbolic '
              'links.'),
             (["rescale", "data", "--output", "-"],
@@ -262,7 +262,7 @@ class ScriptedRunTest(unittest.TestCase):
             (["rescale", "data", "--output", "a", "--output", "b"],
              "--output is given twice; rescale writes one file."),
             (["rescale", "data", "data"],
-             "Data Changer opens one data folder or .vtq file; it was given 2."),
+             "only one data folder or .vtq file is taken; it was given 2."),
             # A data file other than the source, which the window would open the folder of.
             (["shares", "data/backup/other.vtq"], source_only("data/backup/other.vtq")),
             (["rescale", "data/ridings_data.vtq"], source_only("data/ridings_data.vtq")),
@@ -295,10 +295,10 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual([self.read("new.txt"), self.read("ridings_data.vtq")], written)
         for words, message in [
                 (["rescale", "data", "--share", "Vert=x"],
-                 "Data Changer ne peut pas prendre --share Vert=x\u00a0: 'x' n'est pas un nombre "
+                 "impossible de prendre --share Vert=x\u00a0: 'x' n'est pas un nombre "
                  "entier valide."),
                 (["shares", "nowhere"],
-                 'Data Changer ne peut pas ouvrir "nowhere"\u00a0: ce fichier ou dossier '
+                 "impossible d'ouvrir \"nowhere\"\u00a0: ce fichier ou dossier "
                  "n'existe pas.")]:
             with self.subTest(words=words):
                 done = subprocess.run([OPTIONS.app, *words], cwd=self.folder,
@@ -400,7 +400,7 @@ class ScriptedRunTest(unittest.TestCase):
 
     def test_a_series_that_cannot_be_done_is_refused_with_status_2_and_nothing_written(self):
         self.write_source(b"Liberal\r\n100\r\n")
-        row2 = "series.csv:2: Data Changer cannot write the rescaled data to"
+        row2 = "series.csv:2: cannot write the rescaled data to"
         cases = [
             (b"", 'series.csv: the file has no header; its first row must name an "output" '
              "column and the parties."),
@@ -410,7 +410,7 @@ class ScriptedRunTest(unittest.TestCase):
              'as columns "Lib" and "Liberal".'),
             (b"output,Output\nx.vtq,y.vtq\n", 'series.csv:1: the header has a second output '
              'column, "Output".'),
-            (b"output,Li\nx.vtq,1\n", 'series.csv:1: column "Li": Data Changer knows no party '
+            (b"output,Li\nx.vtq,1\n", 'series.csv:1: column "Li": there is no party '
              '"Li"'),
             (b"output,Lib\nx.vtq,1,2\n", "series.csv:2: the row has 3 cells where the header "
              "has 2."),
@@ -446,7 +446,7 @@ class ScriptedRunTest(unittest.TestCase):
                                 done.stderr)
                 self.assertEqual(self.files(), before)
         for words, message in [
-                (["--scenarios", "none.csv"], 'Data Changer cannot read the scenarios '
+                (["--scenarios", "none.csv"], 'cannot read the scenarios '
                  '"none.csv": there is no such file.'),
                 (["--scenarios", "series.csv", "--share", "Lib=1"],
                  "--scenarios gives every row's shares and output; it does not go with --share "

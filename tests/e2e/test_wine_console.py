@@ -118,14 +118,14 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         before = self.files()
         for words, message in [
                 (["rescale", self.data_path, "--share", "Nobody=1"],
-                 'Data Changer knows no party "Nobody"; the parties are '
+                 'there is no party "Nobody"; the parties are '
                  + ", ".join(FIELDS[:-1]) + " and " + FIELDS[-1]
                  + ', or their names as the window shows them, in any of its languages.'),
                 (["rescale", self.data_path, "--share", "Bloc Qu\u00e9b\u00e9cois=x"],
-                 "Data Changer cannot take --share Bloc Qu\u00e9b\u00e9cois=x: 'x' is not a "
+                 "cannot take --share Bloc Qu\u00e9b\u00e9cois=x: 'x' is not a "
                  "valid integer value."),
                 (["shares", other],
-                 f'Data Changer cannot run on "{other}": a scripted run reads the folder\'s '
+                 f'cannot run on "{other}": a scripted run reads the folder\'s '
                  f'source data file, "{self.data_path}\\backup\\ridings_data.vtq"; name that '
                  'file, its backup folder or the data folder.'),
                 (["rescale", self.data_path, "--balance", "--share", "Lib=6000", "--share",
@@ -133,7 +133,7 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                  "--balance cannot give the other parties the rest of 10000: the shares given "
                  "add up to 11000."),
                 (["rescale", self.data_path, "--share", "Lib=-5"],
-                 "Data Changer cannot take --share Lib=-5: a share is a whole number from 0, not "
+                 "cannot take --share Lib=-5: a share is a whole number from 0, not "
                  "-5."),
                 # Refused in the console, not by a window opened for it.
                 (["--frobnicate"],
@@ -193,7 +193,7 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         status, output, errors = self.typed("datachanger", "rescale", self.data_path, "--share",
                                             "Vert=x", env=french)
         self.assertEqual((status, output, console_lines(errors)), (2, b"", [
-            f"{TITLE}: Data Changer ne peut pas prendre --share Vert=x\u00a0: 'x' n'est pas un "
+            f"{TITLE}: impossible de prendre --share Vert=x\u00a0: 'x' n'est pas un "
             "nombre entier valide."]))
         status, output, errors = self.typed("datachanger", "shares", self.data_path, env=french)
         self.assertEqual((status, errors), (0, b""))

@@ -93,7 +93,7 @@ class WineDesktopTest(Scenarios, WineTest):
 
     def test_a_bad_argument_is_named_in_a_box_and_nothing_is_written(self):
         missing = wine_desktop.windows_path(os.path.join(self.folder, "nowhere at all"))
-        for argument, message in bad_arguments(missing):
+        for argument, message, _ in bad_arguments(missing):
             with self.subTest(argument=argument):
                 program = wine_desktop.WineProgram(OPTIONS.app, OPTIONS.reader, self.folder,
                                                    self.prefix, self.x, arguments=[argument],

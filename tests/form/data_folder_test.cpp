@@ -37,11 +37,12 @@ std::optional<fs::path> folderOf(const std::vector<fs::path>& arguments) {
     return dataFolderOf(arguments);
 }
 
+// What the window's box says of the arguments.
 std::string messageFor(const std::vector<fs::path>& arguments) {
     try {
         dataFolderOf(arguments);
     } catch (const StartupError& error) {
-        return error.what();
+        return error.boxText();
     }
     return "no error";
 }
@@ -80,6 +81,18 @@ TEST_F(DataFolder, ARelativePathIsTakenFromTheWorkingFolder) {
     const std::optional<fs::path> folder = folderOf({kData / "backup"});
     fs::current_path(before);
     EXPECT_EQ(folder, fs::canonical(data()));
+}
+
+// On a terminal the same refusal comes after the program's name: "datachanger: cannot open ...".
+TEST_F(DataFolder, ATerminalGetsTheRefusalAfterTheProgramsName) {
+    try {
+        const std::vector<fs::path> arguments{scratch_ / "nowhere"};
+        dataFolderOf(arguments);
+        ADD_FAILURE() << "taken";
+    } catch (const StartupError& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot open " + quoted(scratch_ / "nowhere") +
+                                                 ": there is no such file or folder.");
+    }
 }
 
 TEST_F(DataFolder, EachBadArgumentIsNamedInItsMessage) {
