@@ -1,8 +1,12 @@
 // The command line's words: which ask for the help or the version, which are paths, and what an
 // option the program does not have says. The same tests run on Linux and, under Wine, on Windows.
 #include "command_line.h"
+#include "scripted_run.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <filesystem>
 #include <string>
@@ -76,6 +80,35 @@ TEST(CommandLineOptions, AnOptionsValueIsNeverTheHelpOrTheVersion) {
         EXPECT_EQ(requestOf(c.words), c.request) << testing::PrintToString(c.words);
     }
 }
+
+#ifndef _WIN32
+// The scripted run's options, from the one list its parser and requestOf() read, are each named
+// by the help, the manual page and the bash completion.
+TEST(CommandLineOptions, TheHelpTheManualPageAndTheCompletionNameEveryOption) {
+    const auto text = [](const char* name) {
+        std::ifstream in(std::string(DATACHANGER_SOURCE_DIR "/packaging/") + name);
+        std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::erase(read, '\\');  // the manual page's "\-\-share"
+        return read;
+    };
+    const std::string manualPage = text("datachanger.1.in");
+    const std::string completion = text("datachanger.bash-completion.in");
+    ASSERT_FALSE(manualPage.empty());
+    ASSERT_FALSE(completion.empty());
+    std::vector<std::string_view> options(std::begin(kValueOptions), std::end(kValueOptions));
+    options.push_back(kBalanceOption);
+    for (const std::string_view option : options) {
+        EXPECT_NE(helpText().find(option), std::string::npos) << option;
+        EXPECT_NE(manualPage.find(option), std::string::npos) << option;
+        EXPECT_NE(completion.find(option), std::string::npos) << option;
+    }
+    for (const std::string_view command : kScriptedCommands) {
+        EXPECT_NE(completion.find(command), std::string::npos) << command;
+        EXPECT_NE(manualPage.find("datachanger " + std::string(command)), std::string::npos)
+            << command;
+    }
+}
+#endif
 
 TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
     // Options are whole words: no other spelling is taken for one.
