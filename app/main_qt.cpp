@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "application_title.h"
+#include "command_answers.h"
 #include "command_line.h"
 #include "data_folder.h"
 #include "message_boxes.h"
@@ -63,16 +64,6 @@ bool canShowWindows(std::span<const std::filesystem::path> words) {
     });
 }
 
-// The caption of the boxes and the name before the program's messages: its file's name.
-std::string programTitle(const char* argv0) {
-    std::error_code unknown;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
-    if (unknown) {
-        program = argv0;
-    }
-    return applicationTitle(program);
-}
-
 // Says why the program cannot start, and ends it with status 2: on standard error, and where
 // there is a display, in the error box too (a desktop that starts the program shows no standard
 // error).
@@ -94,31 +85,14 @@ int refusedStart(int argc, char* argv[], std::span<const std::filesystem::path> 
 
 int main(int argc, char* argv[]) {
     StandardOutput standardOutput;
-    std::ostream output(&standardOutput);
     processing::setLanguage(languageOfEnvironment());
     const std::string title = programTitle(argv[0]);
     // The words as the system handed them over: bytes, whatever their encoding. What they ask
-    // for is answered, or refused, before Qt looks for a display.
+    // for without a window is answered, or refused, before Qt looks for a display: datachanger
+    // has done so before it started this program, which does it again when started itself.
     const std::vector<std::filesystem::path> words(argv + 1, argv + argc);
-    switch (requestOf(words)) {
-        case CommandLineRequest::ShowHelp:
-            output << helpText();
-            return standardOutput.closed(kDone, title);
-        case CommandLineRequest::ShowVersion:
-            output << versionText();
-            return standardOutput.closed(kDone, title);
-        case CommandLineRequest::Run:
-            break;
-    }
-    // shares and rescale: no window.
-    try {
-        if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
-            const int status = runScripted(*run, output, std::cerr, title);
-            return status == kRefused ? status : standardOutput.closed(status, title);
-        }
-    } catch (const StartupError& refusal) {
-        std::cerr << title << ": " << refusal.what() << '\n';
-        return kRefused;
+    if (const std::optional<int> status = answeredWithoutWindow(words, title, standardOutput)) {
+        return *status;
     }
     try {
         enterDataFolder(pathsOf(words, kQtOptions));

@@ -544,6 +544,41 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual((program.wait(timeout=60), errors), (-signal.SIGPIPE, b""))
         self.assertEqual(self.read("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
 
+    def test_a_scripted_run_the_help_and_the_version_load_no_toolkit(self):
+        needed = subprocess.run(["readelf", "-d", OPTIONS.app], capture_output=True, text=True,
+                                check=True).stdout
+        self.assertIn("(NEEDED)", needed)
+        self.assertNotIn("libQt", needed)
+        self.write_source(b"Liberal\r\n100\r\n")
+        for words in (["--help"], ["--version"], ["shares", "data"],
+                      ["rescale", "data", "--share", "Lib=5000"]):
+            with self.subTest(words=words):
+                done = subprocess.run([OPTIONS.app, *words], cwd=self.folder,
+                                      env=dict(NO_DISPLAY, LD_DEBUG="libs"), capture_output=True,
+                                      timeout=60, check=False)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                loaded = re.findall(rb"calling init: (\S+)", done.stderr)
+                self.assertTrue(loaded, done.stderr)
+                self.assertFalse([name for name in loaded if b"libQt" in name], loaded)
+
+    def test_without_its_window_program_the_window_is_refused_with_its_name(self):
+        # The program alone, away from the private folder its window program is installed in.
+        alone = os.path.join(self.folder, "bin")
+        os.makedirs(alone)
+        shutil.copy(OPTIONS.app, alone)
+        program = os.path.join(alone, os.path.basename(OPTIONS.app))
+        done = subprocess.run([program, "data"], cwd=self.folder, env=NO_DISPLAY,
+                              capture_output=True, timeout=60, check=False)
+        window = os.path.join(self.folder, "libexec", "datachanger", "datachanger")
+        self.assertEqual((done.returncode, done.stderr.decode()),
+                         (1, f'{TITLE}: cannot start the window program "{window}": No such file '
+                             "or directory\n"))
+        # Its commands need no window program.
+        self.write_source(b"Liberal\r\n100\r\n")
+        self.assertEqual(subprocess.run([program, "shares", "data"], cwd=self.folder,
+                                        env=NO_DISPLAY, capture_output=True, timeout=60,
+                                        check=False).returncode, 0)
+
     def test_help2man_makes_a_manual_page_that_names_the_program(self):
         version = self.run_program("--version").stdout.decode().splitlines()[0].split()[-1]
         done = subprocess.run(["help2man", "--no-info", OPTIONS.app], env=NO_DISPLAY,

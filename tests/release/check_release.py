@@ -189,14 +189,17 @@ class Release(unittest.TestCase):
                 for folder, shorts in short_names.items():
                     self.assertEqual(len(shorts), len(set(shorts)), folder)
 
-    def test_packaged_program_has_no_rpath(self):
+    def test_packaged_programs_have_no_rpath_and_the_command_no_toolkit(self):
         with tempfile.TemporaryDirectory() as folder:
             package = os.path.join(DIST, f"datachanger_{VERSION}-1_amd64.deb")
             subprocess.run(["dpkg-deb", "-x", package, folder], check=True)
-            dynamic = subprocess.run(["readelf", "-d", os.path.join(folder, "usr/bin/datachanger")],
-                                     check=True, capture_output=True, text=True).stdout
-        self.assertIn("(NEEDED)", dynamic)
-        self.assertNotRegex(dynamic, r"\((RPATH|RUNPATH)\)")
+            for program in ("usr/bin/datachanger", "usr/libexec/datachanger/datachanger"):
+                dynamic = subprocess.run(["readelf", "-d", os.path.join(folder, program)],
+                                         check=True, capture_output=True, text=True).stdout
+                self.assertIn("(NEEDED)", dynamic, program)
+                self.assertNotRegex(dynamic, r"\((RPATH|RUNPATH)\)", program)
+                # The command a script starts loads no Qt; the window program it becomes does.
+                self.assertEqual("libQt" in dynamic, program.startswith("usr/libexec"), program)
 
 
 def msi_table(msi, table):
