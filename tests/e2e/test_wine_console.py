@@ -111,6 +111,26 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                          [f"{field}\t{oracle.general(r)}" for field, r in zip(FIELDS, ratios)])
         self.assertEqual(self.data_file("ridings_data.vtq"), oracle.rescale(working_copy, ratios))
 
+    def test_a_series_saved_by_a_spreadsheet_writes_its_names_as_windows_spells_them(self):
+        # Saved as Excel's "CSV (Comma delimited)" does, in Windows-1252 (LibreOffice made it:
+        # tests/e2e/scenario_files/make); its output "out/\u00e9t\u00e9.vtq" becomes a file of
+        # that name in UTF-16, which Wine shows Linux as UTF-8.
+        shutil.copy(os.path.join(HERE, "scenario_files", "libreoffice-windows-1252.csv"),
+                    os.path.join(self.data, "series.csv"))
+        os.makedirs(os.path.join(self.data, "out"))
+        series = f"{self.data_path}\\series.csv"
+        status, output, errors = self.typed("datachanger", "rescale", self.data_path,
+                                            "--scenarios", series)
+        self.assertEqual(status, 0, errors)
+        written = sorted(os.listdir(os.path.join(self.data, "out")))
+        self.assertEqual(written, ["lib 3100, bloc 1500.vtq", "\u00e9t\u00e9.vtq"])
+        working_copy = oracle.compact(self.data_file(os.path.join("backup", "ridings_data.vtq")))
+        shares = oracle.shares(working_copy)
+        wanted = [{0: 2900, 2: 2000}.get(party, share) for party, share in enumerate(shares)]
+        ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
+        self.assertEqual(self.data_file(os.path.join("out", "\u00e9t\u00e9.vtq")),
+                         oracle.rescale(working_copy, ratios))
+
     def test_a_refusal_says_why_on_standard_error_with_status_2_and_writes_nothing(self):
         shutil.copy(os.path.join(self.data, "backup", "ridings_data.vtq"),
                     os.path.join(self.data, "backup", "other.vtq"))
