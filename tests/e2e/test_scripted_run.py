@@ -316,6 +316,21 @@ class ScriptedRunTest(unittest.TestCase):
                 self.assertEqual(done.stdout.startswith("Utilisation\u00a0:".encode()),
                                  french_help)
 
+    def assert_series_written(self, done, working_copy, rows):
+        """Each row (output, {party: wanted share}) printed its ratio lines, in order, and wrote
+        the reference model's bytes."""
+        shares = oracle.shares(working_copy)
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(len(lines), 13 * len(rows))
+        for number, (output, given) in enumerate(rows):
+            wanted = [given.get(party, share) for party, share in enumerate(shares)]
+            ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
+            self.assertEqual(lines[13 * number:13 * number + 13],
+                             [f"{output}\t{field}\t{oracle.general(r)}"
+                              for field, r in zip(FIELDS, ratios)])
+            with open(os.path.join(self.folder, output).encode("utf-8"), "rb") as f:
+                self.assertEqual(f.read(), oracle.rescale(working_copy, ratios), output)
+
     def write_scenarios(self, text, name="series.csv"):
         with open(os.path.join(self.folder, name), "wb") as f:
             f.write(text)
@@ -334,18 +349,8 @@ class ScriptedRunTest(unittest.TestCase):
         done = self.run_program("rescale", "data", "--scenarios", "series.csv")
         self.assertEqual(done.returncode, 0, done.stderr)
         working_copy = oracle.compact(source)
-        shares = oracle.shares(working_copy)
         rows = [("out/lib-3000.vtq", {0: 3000}), ('out/lib 3100; bloc "500".vtq', {0: 3100, 3: 500})]
-        lines = done.stdout.decode().splitlines()
-        for number, (output, given) in enumerate(rows):
-            wanted = [given.get(party, share) for party, share in enumerate(shares)]
-            ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
-            self.assertEqual(lines[13 * number:13 * number + 13],
-                             [f"{output}\t{field}\t{oracle.general(r)}"
-                              for field, r in zip(FIELDS, ratios)])
-            with open(os.path.join(self.folder, output), "rb") as f:
-                self.assertEqual(f.read(), oracle.rescale(working_copy, ratios), output)
-        self.assertEqual(len(lines), 13 * 2)
+        self.assert_series_written(done, working_copy, rows)
 
     def test_a_series_is_read_as_spreadsheets_and_scripts_save_it(self):
         # tests/e2e/scenario_files/make says how each file was made: by LibreOffice Calc in
@@ -354,7 +359,6 @@ class ScriptedRunTest(unittest.TestCase):
         source = generated_source(9)
         self.write_source(source)
         working_copy = oracle.compact(source)
-        shares = oracle.shares(working_copy)
         rows = [("out/lib 3100, bloc 1500.vtq", {0: 3100, 3: 1500}),
                 ("out/\u00e9t\u00e9.vtq", {0: 2900, 2: 2000})]
         os.makedirs(os.path.join(self.folder, "out"))
@@ -364,17 +368,8 @@ class ScriptedRunTest(unittest.TestCase):
                 shutil.copy(os.path.join(SCENARIO_FILES, name), self.folder)
                 done = self.run_program("rescale", "data", "--scenarios", name)
                 self.assertEqual((done.returncode, without_shares_warnings(done.stderr)), (0, ""))
-                lines = done.stdout.decode().splitlines()
-                self.assertEqual(len(lines), 13 * len(rows))
-                for number, (output, given) in enumerate(rows):
-                    wanted = [given.get(party, share) for party, share in enumerate(shares)]
-                    ratios = [oracle.ratio(current, new) for current, new in zip(shares, wanted)]
-                    self.assertEqual(lines[13 * number:13 * number + 13],
-                                     [f"{output}\t{field}\t{oracle.general(r)}"
-                                      for field, r in zip(FIELDS, ratios)])
-                    # The output's name in the file system's own encoding: UTF-8 here.
-                    with open(os.path.join(self.folder, output).encode("utf-8"), "rb") as f:
-                        self.assertEqual(f.read(), oracle.rescale(working_copy, ratios))
+                # The outputs' names in the file system's own encoding: UTF-8 here.
+                self.assert_series_written(done, working_copy, rows)
                 shutil.rmtree(os.path.join(self.folder, "out"))
                 os.makedirs(os.path.join(self.folder, "out"))
 
