@@ -8,12 +8,23 @@
 #include "command_line.h"
 #include "data_folder.h"
 #include "exit_status.h"
+#include "qt_options.h"
 #include "scripted_run.h"
 
 std::optional<int> answeredWithoutWindow(std::span<const std::filesystem::path> words,
                                          const std::string& title, StandardOutput& output) {
+    CommandLine line;
+    try {
+        line = commandLineOf(words, kQtOptions);
+    } catch (const StartupError& refusal) {
+        if (!namesCommand(words)) {
+            return std::nullopt;  // the window program says it, in its box too
+        }
+        std::cerr << title << ": " << refusal.what() << '\n';
+        return kRefused;
+    }
     std::ostream stream(&output);
-    switch (requestOf(words)) {
+    switch (line.request) {
         case CommandLineRequest::ShowHelp:
             stream << helpText();
             return output.closed(kDone, title);
@@ -23,16 +34,11 @@ std::optional<int> answeredWithoutWindow(std::span<const std::filesystem::path> 
         case CommandLineRequest::Run:
             break;
     }
-    try {
-        if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
-            const int status = runScripted(*run, stream, std::cerr, title);
-            return status == kRefused ? status : output.closed(status, title);
-        }
-    } catch (const StartupError& refusal) {
-        std::cerr << title << ": " << refusal.what() << '\n';
-        return kRefused;
+    if (!line.scriptedRun) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const int status = runScripted(*line.scriptedRun, stream, std::cerr, title);
+    return status == kRefused ? status : output.closed(status, title);
 }
 
 std::string programTitle(const char* argv0) {

@@ -4,21 +4,19 @@
 #include <string_view>
 
 #include "data_folder.h"
-#include "option_words.h"
+#include "option_table.h"
 #include "processing/text/translation.h"
-#include "scripted_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using processing::filled;
+using processing::translated;
+
 // Whether the word is the ASCII text given, compared as the system spells words.
 bool is(const fs::path& word, std::string_view ascii) {
-    return std::ranges::equal(word.native(), ascii);
-}
-
-bool isEndOfOptions(const fs::path& word) {
-    return is(word, "--");
+    return !ascii.empty() && std::ranges::equal(word.native(), ascii);
 }
 
 // A word as UTF-8, for comparing and for messages (a Linux word's bytes as they are).
@@ -27,25 +25,66 @@ std::string utf8(const fs::path& word) {
     return {text.begin(), text.end()};
 }
 
-bool asksForHelp(const fs::path& word) {
-#ifdef _WIN32
-    if (is(word, "/?")) {
-        return true;
-    }
-#endif
-    return is(word, "--help") || is(word, "-h");
+// A word that starts with "-" is an option, other than "-" alone (a name some programs give
+// standard input, a path here like any other).
+bool isOption(std::string_view word) {
+    return word.size() > 1 && word.front() == '-';
 }
 
-bool asksForVersion(const fs::path& word) {
-    return is(word, "--version") || is(word, "-v");
+// The refusal of an option that `program` ("datachanger", "datachanger rescale") does not have.
+StartupError unknownOption(std::string_view program, std::string_view option) {
+    return StartupError(filled(
+        translated(
+            // TRANSLATORS: {1} is the program or its command as typed, "datachanger rescale".
+            "{1} has no option \"{2}\"; datachanger --help lists what it takes."),
+        {program, option}));
+}
+
+// The command the words start with, if they do.
+const CommandEntry* commandOf(std::span<const fs::path> words) {
+    if (words.empty()) {
+        return nullptr;
+    }
+    const auto* const command = std::ranges::find_if(
+        kCommands, [&](const CommandEntry& entry) { return is(words.front(), entry.word); });
+    return command == std::end(kCommands) ? nullptr : &*command;
+}
+
+// The option of the table the word names for the command (none for the window's words), and
+// whether it carries its value after "=".
+struct NamedOption {
+    const OptionEntry* option = nullptr;
+    bool valueAttached = false;
+};
+
+NamedOption optionNamed(const fs::path& word, const CommandEntry* command) {
+    const std::string text = utf8(word);
+    for (const OptionEntry& option : kOptions) {
+        if (option.command && (command == nullptr || *option.command != command->command)) {
+            continue;
+        }
+        if (is(word, option.longName) || is(word, option.shortName)) {
+            return {&option, false};
+        }
+#ifdef _WIN32
+        if (is(word, option.windowsName)) {
+            return {&option, false};
+        }
+#endif
+        if (option.takesValue() && text.starts_with(option.longName) &&
+            text.size() > option.longName.size() && text[option.longName.size()] == '=') {
+            return {&option, true};
+        }
+    }
+    return {};
 }
 
 // How many words the toolkit option at the start of `words` takes: 1 or 2 (with its value), or
 // 0 where it is none of the toolkit's.
 std::size_t toolkitWords(std::span<const fs::path> words,
                          std::span<const ToolkitOption> toolkitOptions) {
-    const std::u8string spelled = words.front().u8string();
-    std::string_view text(reinterpret_cast<const char*>(spelled.data()), spelled.size());
+    const std::string spelled = utf8(words.front());
+    std::string_view text = spelled;
     if (text.starts_with("--")) {
         text.remove_prefix(1);
     }
@@ -65,83 +104,139 @@ std::size_t toolkitWords(std::span<const fs::path> words,
     return 0;
 }
 
+// An option of the table as the words give it, with its value as the system spelled it.
+struct GivenOption {
+    const OptionEntry* option;
+    fs::path value;
+};
+
+// What a scripted run does with an option given to it.
+void give(ScriptedRun& run, const GivenOption& given) {
+    switch (given.option->action) {
+        case OptionAction::Share:
+            run.giveShare(utf8(given.value));
+            break;
+        case OptionAction::Output:
+            run.giveOutput(given.value);
+            break;
+        case OptionAction::Scenarios:
+            run.giveScenarios(given.value);
+            break;
+        case OptionAction::Balance:
+            run.balance = true;
+            break;
+        case OptionAction::ShowHelp:
+        case OptionAction::ShowVersion:
+            break;
+    }
+}
+
 // The columns a UTF-8 text takes on a terminal: one a character (the help's are all narrow).
 std::size_t displayWidth(std::string_view text) {
     return static_cast<std::size_t>(std::ranges::count_if(
         text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
 }
 
-// The words up to "--", where options end.
-std::span<const fs::path> optionWords(std::span<const fs::path> words) {
-    return words.first(
-        static_cast<std::size_t>(std::ranges::find_if(words, isEndOfOptions) - words.begin()));
-}
-
-// The options among the words up to "--": for a scripted run, without the values of its options
-// (the word after "--output", whatever it is, is a file's name).
-std::vector<fs::path> optionsOf(std::span<const fs::path> words) {
-    const std::span<const fs::path> options = optionWords(words);
-    const bool scripted =
-        !options.empty() &&
-        std::ranges::find(kScriptedCommands, utf8(options.front())) != std::end(kScriptedCommands);
-    std::vector<fs::path> found;
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        found.push_back(options[i]);
-        if (scripted &&
-            std::ranges::find(kValueOptions, utf8(options[i])) != std::end(kValueOptions)) {
-            ++i;  // its value
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
-CommandLineRequest requestOf(std::span<const fs::path> words) {
-    const std::vector<fs::path> options = optionsOf(words);
-    if (std::ranges::any_of(options, asksForHelp)) {
-        return CommandLineRequest::ShowHelp;
-    }
-    if (std::ranges::any_of(options, asksForVersion)) {
-        return CommandLineRequest::ShowVersion;
-    }
-    return CommandLineRequest::Run;
+bool namesCommand(std::span<const fs::path> words) {
+    return commandOf(words) != nullptr;
 }
 
-std::vector<fs::path> pathsOf(std::span<const fs::path> words,
-                              std::span<const ToolkitOption> toolkitOptions) {
-    const std::span<const fs::path> options = optionWords(words);
+CommandLine commandLineOf(std::span<const fs::path> words,
+                          std::span<const ToolkitOption> toolkitOptions) {
+    const CommandEntry* command = commandOf(words);
+    std::vector<GivenOption> given;
     std::vector<fs::path> paths;
-    for (std::size_t i = 0; i < options.size();) {
-        if (const std::size_t taken = toolkitWords(options.subspan(i), toolkitOptions)) {
-            i += taken;
+    // The first word the run cannot take: said only where no option asks for the help or the
+    // version, which answer whatever else the words say.
+    std::optional<StartupError> refusal;
+    bool optionsEnded = false;
+    for (std::size_t i = command != nullptr ? 1 : 0; i < words.size(); ++i) {
+        const fs::path& word = words[i];
+        if (optionsEnded) {
+            paths.push_back(word);
             continue;
         }
-        if (isOption(utf8(options[i]))) {
-            throw StartupError(unknownOptionMessage("datachanger", utf8(options[i])));
+        if (is(word, "--")) {
+            optionsEnded = true;
+            continue;
         }
-        paths.push_back(options[i++]);
+        if (const NamedOption named = optionNamed(word, command); named.option != nullptr) {
+            GivenOption option{named.option, {}};
+            if (named.valueAttached) {
+                option.value = word.native().substr(named.option->longName.size() + 1);
+            } else if (named.option->takesValue() && i + 1 < words.size()) {
+                option.value = words[++i];
+            }
+            if (named.option->takesValue() && option.value.empty() && !refusal) {
+                refusal = StartupError(
+                    filled(translated("{1} needs a value; datachanger --help says which."),
+                           {named.option->longName}));
+            }
+            given.push_back(std::move(option));
+            continue;
+        }
+        if (command == nullptr) {
+            if (const std::size_t taken = toolkitWords(words.subspan(i), toolkitOptions)) {
+                i += taken - 1;
+                continue;
+            }
+        }
+        if (isOption(utf8(word))) {
+            if (!refusal) {
+                refusal =
+                    unknownOption(command != nullptr ? "datachanger " + std::string(command->word)
+                                                     : "datachanger",
+                                  utf8(word));
+            }
+            continue;
+        }
+        paths.push_back(word);
     }
-    if (options.size() < words.size()) {
-        paths.insert(paths.end(), words.begin() + static_cast<std::ptrdiff_t>(options.size()) + 1,
-                     words.end());
+
+    const auto asked = [&given](OptionAction action) {
+        return std::ranges::any_of(
+            given, [action](const GivenOption& option) { return option.option->action == action; });
+    };
+    CommandLine line;
+    if (asked(OptionAction::ShowHelp)) {
+        line.request = CommandLineRequest::ShowHelp;
+        return line;
     }
-    return paths;
+    if (asked(OptionAction::ShowVersion)) {
+        line.request = CommandLineRequest::ShowVersion;
+        return line;
+    }
+    if (refusal) {
+        throw *refusal;
+    }
+    if (command == nullptr) {
+        line.paths = std::move(paths);
+        return line;
+    }
+    ScriptedRun run;
+    run.command = command->command;
+    run.paths = std::move(paths);
+    for (const GivenOption& option : given) {
+        give(run, option);
+    }
+    run.checkOptions();
+    line.scriptedRun = std::move(run);
+    return line;
 }
 
 std::string helpText() {
 #ifdef _WIN32
     constexpr std::string_view kBackup = "backup\\";
-    constexpr std::string_view kHelpNames = "/?, -h, --help";
 #else
     constexpr std::string_view kBackup = "backup/";
-    constexpr std::string_view kHelpNames = "-h, --help";
 #endif
-    // One option a line: its names, then what it does, in a column of its own, measured in
-    // characters; each further line of what it does goes on in that column. Names too wide for
-    // the column have what they do on the next line.
+    // One command or option a line: its names, then what it does, in a column of its own,
+    // measured in characters; each further line of what it does goes on in that column. Names
+    // too wide for the column have what they do on the next line.
     static constexpr std::size_t kColumn = 18;
-    const auto option = [](std::string_view names, std::string_view does) {
+    const auto entry = [](std::string_view names, std::string_view does) {
         std::string lines = "  ";
         lines += names;
         const std::size_t width = displayWidth(names);
@@ -161,10 +256,34 @@ std::string helpText() {
         lines += does;
         return lines + '\n';
     };
-    using processing::translated;
-    return processing::filled(
-               translated(
-                   "Usage: datachanger [PATH]\n"
+    // The options of a command, or the program's own (none).
+    const auto options = [&entry](std::optional<ScriptedRun::Command> command) {
+        std::string lines;
+        for (const OptionEntry& option : kOptions) {
+            if (option.command != command) {
+                continue;
+            }
+            std::string names;
+#ifdef _WIN32
+            if (!option.windowsName.empty()) {
+                names += std::string(option.windowsName) + ", ";
+            }
+#endif
+            if (!option.shortName.empty()) {
+                names += std::string(option.shortName) + ", ";
+            }
+            names += option.longName;
+            if (option.takesValue()) {
+                names += ' ';
+                names += translated(option.value);
+            }
+            lines += entry(names, translated(option.does));
+        }
+        return lines;
+    };
+
+    std::string help = filled(
+        translated("Usage: datachanger [PATH]\n"
                    "  or:  datachanger shares [PATH]\n"
                    "  or:  datachanger rescale [PATH] [--share PARTY=N]... [--output FILE]\n"
                    "  or:  datachanger rescale [PATH] --scenarios FILE\n"
@@ -176,43 +295,22 @@ std::string helpText() {
                    "the folder it is started in.\n"
                    "\n"
                    "Without a command the window opens. The commands do its job with no window:\n"),
-               {kBackup}) +
-           option("shares",
-                  translated("Load and Calculate: writes new.txt, and prints each party's\n"
-                             "field name (Lib, Con, NDP ... Ind) and current share in\n"
-                             "votes per 10,000, a tab between, then Tot and the total")) +
-           option("rescale",
-                  translated("Load, Calculate and Convert/Save: writes new.txt and\n"
-                             "ridings_data.vtq as the window does, and prints each party's\n"
-                             "field name and ratio")) +
-           std::string(
-               translated("A folder named shares or rescale is given as ./shares, or after --.\n"
-                          "\n"
-                          "Options of rescale:\n")) +
-           option(translated("--share PARTY=N"),
-                  translated("the wanted share N of a party, named by its field name\n"
-                             "or its caption (Lib or Liberal), in any case; a party not\n"
-                             "named keeps its current share")) +
-           option(translated("--output FILE"),
-                  translated("writes the rescaled data to FILE (from the folder the\n"
-                             "command is started in) instead of ridings_data.vtq")) +
-           option("--balance",
-                  translated("gives the parties not named (or whose cell is empty in a\n"
-                             "series) the rest of 10000, each in proportion to its\n"
-                             "current share, so that the wanted shares add up to 10000")) +
-           option(translated("--scenarios FILE"),
-                  translated("a series: loads and calculates once, then writes a file\n"
-                             "for each row of the CSV file FILE, whose header names an\n"
-                             "output column and the parties it gives shares for (an\n"
-                             "empty cell keeps the current share); each ratio line\n"
-                             "starts with the row's output and a tab")) +
-           "\n" + std::string(translated("Options:\n")) +
-           option(kHelpNames, translated("show this help and end")) +
-           option("-v, --version", translated("show the version and end")) + "\n" +
-           std::string(translated(
-               "Exit status: 0 done; 1 a pass, or a write to standard output, failed (its\n"
-               "message on standard error); 2 the command line asks for what cannot be done,\n"
-               "and nothing was written.\n"));
+        {kBackup});
+    for (const CommandEntry& command : kCommands) {
+        help += entry(command.word, translated(command.does));
+    }
+    help += translated("A folder named shares or rescale is given as ./shares, or after --.\n");
+    for (const CommandEntry& command : kCommands) {
+        if (const std::string lines = options(command.command); !lines.empty()) {
+            help += '\n' + filled(translated("Options of {1}:\n"), {command.word}) + lines;
+        }
+    }
+    help += '\n' + std::string(translated("Options:\n")) + options(std::nullopt) + '\n';
+    help += translated(
+        "Exit status: 0 done; 1 a pass, or a write to standard output, failed (its\n"
+        "message on standard error); 2 the command line asks for what cannot be done,\n"
+        "and nothing was written.\n");
+    return help;
 }
 
 std::string versionText() {

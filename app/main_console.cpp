@@ -6,7 +6,6 @@
 // returns at once without waiting for the window.
 #include <windows.h>
 
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -52,24 +51,25 @@ int startWindowProgram(std::ostream& errors, const std::string& title) {
 // What the words ask for, done: its exit status.
 int answered(const std::vector<std::filesystem::path>& words, std::ostream& output,
              std::ostream& errors, const std::string& title) {
+    CommandLine line;
     try {
-        switch (requestOf(words)) {
-            case CommandLineRequest::ShowHelp:
-                output << helpText();
-                return kDone;
-            case CommandLineRequest::ShowVersion:
-                output << versionText();
-                return kDone;
-            case CommandLineRequest::Run:
-                break;
-        }
-        if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
-            return runScripted(*run, output, errors, title);
-        }
-        pathsOf(words);  // throws for an option the program does not have
-    } catch (const std::exception& refusal) {
+        line = commandLineOf(words);
+    } catch (const StartupError& refusal) {
         errors << title << ": " << refusal.what() << '\n';
         return kRefused;
+    }
+    switch (line.request) {
+        case CommandLineRequest::ShowHelp:
+            output << helpText();
+            return kDone;
+        case CommandLineRequest::ShowVersion:
+            output << versionText();
+            return kDone;
+        case CommandLineRequest::Run:
+            break;
+    }
+    if (line.scriptedRun) {
+        return runScripted(*line.scriptedRun, output, errors, title);
     }
     return startWindowProgram(errors, title);
 }

@@ -21,25 +21,12 @@
 #include "message_boxes.h"
 #include "processing/text/translation.h"
 #include "qt_form1.h"
+#include "qt_options.h"
 #include "qt_translations.h"
-#include "scripted_run.h"
 #include "standard_output.h"
 #include "user_language.h"
 
 namespace {
-
-// Qt's own options, which QApplication takes out of the command line: QGuiApplication's, the X
-// server's and QApplication's.
-constexpr ToolkitOption kQtOptions[] = {
-    {"platform", true},      {"platformpluginpath", true},
-    {"platformtheme", true}, {"plugin", true},
-    {"qmljsdebugger", true}, {"qwindowgeometry", true},
-    {"qwindowicon", true},   {"qwindowtitle", true},
-    {"reverse", false},      {"session", true},
-    {"display", true},       {"geometry", true},
-    {"style", true},         {"stylesheet", true},
-    {"widgetcount", false},
-};
 
 // Every size of the icon drawn for the program, from its resources.
 QIcon programIcon() {
@@ -95,7 +82,7 @@ int main(int argc, char* argv[]) {
         return *status;
     }
     try {
-        enterDataFolder(pathsOf(words, kQtOptions));
+        enterDataFolder(commandLineOf(words, kQtOptions).paths);
     } catch (const std::exception& error) {
         return refusedStart(argc, argv, words, title, error);
     }

@@ -50,7 +50,14 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     // A program without a console answers /?, --help and --version in a box.
     const std::vector<std::filesystem::path> words = commandLineArguments();
     const std::string title = applicationTitle(executablePath());
-    switch (requestOf(words)) {
+    CommandLine line;
+    try {
+        line = commandLineOf(words);
+    } catch (const StartupError& refusal) {
+        showMessageBox(nullptr, BoxKind::Error, title, refusal.boxText());
+        return kRefused;
+    }
+    switch (line.request) {
         case CommandLineRequest::ShowHelp:
             showAnswer(title, helpText());
             return kDone;
@@ -63,29 +70,24 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     // shares and rescale, which a console answers through datachanger.com, given to the window
     // program itself (from Run, say): what they print in the information box, what they say of a
     // failure in the error box.
-    try {
-        if (const std::optional<ScriptedRun> run = scriptedRunOf(words)) {
-            std::ostringstream printed;
-            std::ostringstream said;
-            const int status = runScripted(*run, printed, said, title);
-            if (!said.str().empty()) {
-                showMessageBox(nullptr, status == kDone ? BoxKind::Information : BoxKind::Error,
-                               title, said.str());
-            }
-            if (status == kDone) {
-                showAnswer(title, printed.str());
-            }
-            return status;
+    if (line.scriptedRun) {
+        std::ostringstream printed;
+        std::ostringstream said;
+        const int status = runScripted(*line.scriptedRun, printed, said, title);
+        if (!said.str().empty()) {
+            showMessageBox(nullptr, status == kDone ? BoxKind::Information : BoxKind::Error, title,
+                           said.str());
         }
-    } catch (const std::exception& refusal) {
-        showMessageBox(nullptr, BoxKind::Error, title, refusal.what());
-        return kRefused;
+        if (status == kDone) {
+            showAnswer(title, printed.str());
+        }
+        return status;
     }
     // COM on the window's thread: the controls' accessible objects are handed to screen readers
     // in other processes through it.
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     try {
-        enterDataFolder(pathsOf(words));
+        enterDataFolder(line.paths);
     } catch (const std::exception& error) {
         return refusedStart(title, error, kRefused);
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "data_folder.h"
 #include "no_flush_to_disk.h"
 #include "processing/files/system_calls.h"
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<ScriptedRun> run;
     try {
-        run = scriptedRunOf(words);
+        run = commandLineOf(words).scriptedRun;
     } catch (const StartupError&) {
         return 0;  // refused before anything is read
     }

@@ -9,7 +9,6 @@
 
 #include "balanced_shares.h"
 #include "data_folder.h"
-#include "option_words.h"
 #include "party_names.h"
 #include "processing/data_files.h"
 #include "processing/errors.h"
@@ -46,49 +45,6 @@ void checkBalanceable(const std::array<std::optional<std::int32_t>, kPartyCount>
                               "shares given add up to {1}."),
                    {processing::decimalText(total)}));
     }
-}
-
-// Whether the word is the option, alone or as "--name=VALUE".
-bool isNamed(std::string_view word, std::string_view option) {
-    return word.starts_with(option) && (word.size() == option.size() || word[option.size()] == '=');
-}
-
-// The value of an option given as "--name VALUE" or "--name=VALUE", as the system spelled it;
-// moves `i` past what it took.
-fs::path optionValue(std::span<const fs::path> words, std::size_t& i, std::string_view name) {
-    const auto& word = words[i].native();
-    fs::path value;
-    if (word.size() > name.size()) {
-        value = word.substr(name.size() + 1);
-    } else if (i + 1 < words.size()) {
-        value = words[++i];
-    }
-    if (value.empty()) {
-        throw StartupError(
-            filled(translated("{1} needs a value; datachanger --help says which."), {name}));
-    }
-    return value;
-}
-
-// "PARTY=N" of --share, into the run: the party by its name, N an integer text.
-void takeShare(const std::string& given, ScriptedRun& run,
-               std::array<std::string, kPartyCount>& namedAs) {
-    const std::size_t equals = given.find('=');
-    if (equals == std::string::npos) {
-        throw StartupError(filled(
-            translated("--share takes PARTY=N, as in --share Lib=3500; it was given \"{1}\"."),
-            {given}));
-    }
-    const std::string name = given.substr(0, equals);
-    const int party = partyNamed(name);
-    if (!namedAs[party].empty()) {
-        throw StartupError(
-            filled(translated(R"({1} is given two wanted shares, as "{2}" and "{3}".)"),
-                   {partyCaption(party), namedAs[party], name}));
-    }
-    run.wanted[party] = wantedShare(given.substr(equals + 1),
-                                    filled(translated("cannot take --share {1}"), {given}));
-    namedAs[party] = name;
 }
 
 // The file a path names as the system resolves it, links and all, or would once it is made. A
@@ -276,64 +232,56 @@ std::vector<Job> jobsOf(const ScriptedRun& run, const fs::path& folder) {
 
 }  // namespace
 
-std::optional<ScriptedRun> scriptedRunOf(std::span<const fs::path> words) {
-    if (words.empty()) {
-        return std::nullopt;
+void ScriptedRun::giveShare(const std::string& given) {
+    const std::size_t equals = given.find('=');
+    if (equals == std::string::npos) {
+        throw StartupError(filled(
+            translated("--share takes PARTY=N, as in --share Lib=3500; it was given \"{1}\"."),
+            {given}));
     }
-    ScriptedRun run;
-    const std::string command = utf8(words.front());
-    if (command == "shares") {
-        run.command = ScriptedRun::Command::Shares;
-    } else if (command == "rescale") {
-        run.command = ScriptedRun::Command::Rescale;
-    } else {
-        return std::nullopt;
+    const std::string name = given.substr(0, equals);
+    const int party = partyNamed(name);
+    if (!shareNamedAs[party].empty()) {
+        throw StartupError(
+            filled(translated(R"({1} is given two wanted shares, as "{2}" and "{3}".)"),
+                   {partyCaption(party), shareNamedAs[party], name}));
     }
-    const bool rescale = run.command == ScriptedRun::Command::Rescale;
-    std::array<std::string, kPartyCount> namedAs;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string word = utf8(words[i]);
-        if (optionsEnded || !isOption(word)) {
-            run.paths.push_back(words[i]);
-        } else if (word == "--") {
-            optionsEnded = true;
-        } else if (rescale && isNamed(word, kShareOption)) {
-            takeShare(utf8(optionValue(words, i, kShareOption)), run, namedAs);
-        } else if (rescale && isNamed(word, kOutputOption)) {
-            if (run.output) {
-                throw StartupError(
-                    std::string(translated("--output is given twice; rescale writes one file.")));
-            }
-            run.output = optionValue(words, i, kOutputOption);
-            if (*run.output == "-") {
-                throw StartupError(std::string(
-                    translated("--output - would write the rescaled data to standard output, "
-                               "which holds the ratios; name a file.")));
-            }
-        } else if (rescale && word == kBalanceOption) {
-            run.balance = true;
-        } else if (rescale && isNamed(word, kScenariosOption)) {
-            if (run.scenarios) {
-                throw StartupError(std::string(
-                    translated("--scenarios is given twice; rescale reads one series.")));
-            }
-            run.scenarios = optionValue(words, i, kScenariosOption);
-        } else {
-            throw StartupError(unknownOptionMessage("datachanger " + command, word));
-        }
+    wanted[party] = wantedShare(given.substr(equals + 1),
+                                filled(translated("cannot take --share {1}"), {given}));
+    shareNamedAs[party] = name;
+}
+
+void ScriptedRun::giveOutput(const fs::path& file) {
+    if (output) {
+        throw StartupError(
+            std::string(translated("--output is given twice; rescale writes one file.")));
     }
-    if (run.scenarios && (run.output || std::ranges::any_of(run.wanted, [](const auto& share) {
-                              return share.has_value();
-                          }))) {
+    if (file == "-") {
+        throw StartupError(
+            std::string(translated("--output - would write the rescaled data to standard output, "
+                                   "which holds the ratios; name a file.")));
+    }
+    output = file;
+}
+
+void ScriptedRun::giveScenarios(const fs::path& file) {
+    if (scenarios) {
+        throw StartupError(
+            std::string(translated("--scenarios is given twice; rescale reads one series.")));
+    }
+    scenarios = file;
+}
+
+void ScriptedRun::checkOptions() const {
+    if (scenarios && (output || std::ranges::any_of(
+                                    wanted, [](const auto& share) { return share.has_value(); }))) {
         throw StartupError(
             std::string(translated("--scenarios gives every row's shares and output; "
                                    "it does not go with --share or --output.")));
     }
-    if (run.balance && !run.scenarios) {
-        checkBalanceable(run.wanted);
+    if (balance && !scenarios) {
+        checkBalanceable(wanted);
     }
-    return run;
 }
 
 int runScripted(const ScriptedRun& run, std::ostream& output, std::ostream& errors,

@@ -25,7 +25,8 @@
 // and prints each party's field name and ratio. With --scenarios it loads and calculates once
 // and then writes one file for each row of a CSV file (scenario_file.h), each ratio line after
 // the row's output and a tab. PATH names the data folder as it does for the window. Standard
-// output holds only that data; refusals, failures and warnings go to standard error.
+// output holds only that data; refusals, failures and warnings go to standard error. The command
+// line's reader (app/command_line.h) gives a run its command, paths and options.
 struct ScriptedRun {
     enum class Command { Shares, Rescale };
 
@@ -39,23 +40,18 @@ struct ScriptedRun {
     // The parties not given a share take the rest of 10000, in proportion to their current
     // shares (balanced_shares.h); for every row of a series.
     bool balance = false;
+    // How each wanted share was named, for the refusal of a second one.
+    std::array<std::string, processing::kPartyCount> shareNamedAs;
+
+    // The options of rescale, as the command line gives them. Each throws StartupError
+    // (data_folder.h) for a value the run cannot take: a party it does not know or named twice,
+    // a share that is no integer text or is negative, an option given twice, "-" for a file.
+    void giveShare(const std::string& given);  // "PARTY=N", N an integer text as the window's
+    void giveOutput(const std::filesystem::path& file);
+    void giveScenarios(const std::filesystem::path& file);
+    // Once every option is given: throws StartupError where they do not go together.
+    void checkOptions() const;
 };
-
-// The scripted run the words ask for, when their first word is "shares" or "rescale"; none
-// otherwise (the window's words). Throws StartupError (data_folder.h) for a word it cannot
-// take: an option the command does not have, a party it does not know or named twice, a share
-// that is no integer text.
-std::optional<ScriptedRun> scriptedRunOf(std::span<const std::filesystem::path> words);
-
-// The commands that are scripted runs, and the options of rescale that take a value, given as
-// "--name VALUE" or "--name=VALUE": the value is the next word, whatever it starts with, as
-// getopt_long takes it.
-inline constexpr std::string_view kScriptedCommands[] = {"shares", "rescale"};
-inline constexpr std::string_view kShareOption = "--share";
-inline constexpr std::string_view kOutputOption = "--output";
-inline constexpr std::string_view kScenariosOption = "--scenarios";
-inline constexpr std::string_view kValueOptions[] = {kShareOption, kOutputOption, kScenariosOption};
-inline constexpr std::string_view kBalanceOption = "--balance";
 
 // Runs it in the data folder its PATH names (the current folder without one); the paths it
 // writes besides, --output's, are taken from the current folder. Messages on `errors` start

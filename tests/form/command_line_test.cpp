@@ -1,7 +1,7 @@
 // The command line's words: which ask for the help or the version, which are paths, and what an
 // option the program does not have says. The same tests run on Linux and, under Wine, on Windows.
 #include "command_line.h"
-#include "scripted_run.h"
+#include "option_table.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,11 @@ class CommandLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, AsksForWhatItsWordsSay) {
     const Case& c = GetParam();
-    EXPECT_EQ(requestOf(c.words), c.request);
+    const ::CommandLine line = commandLineOf(c.words);
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_FALSE(line.scriptedRun);
     if (c.request == CommandLineRequest::Run) {
-        EXPECT_EQ(pathsOf(c.words), c.paths);
+        EXPECT_EQ(line.paths, c.paths);
     }
 }
 
@@ -70,57 +72,114 @@ TEST(CommandLineOptions, AnOptionsValueIsNeverTheHelpOrTheVersion) {
         CommandLineRequest request;
     } cases[] = {
         {{"rescale", "--output", "-v"}, CommandLineRequest::Run},
+        {{"rescale", "--output=-h"}, CommandLineRequest::Run},
         {{"rescale", "--scenarios", "--help"}, CommandLineRequest::Run},
-        {{"rescale", "--share", "-h", "data"}, CommandLineRequest::Run},
         {{"rescale", "--share", "Lib=1", "-v"}, CommandLineRequest::ShowVersion},
         {{"rescale", "--output=-v", "-h"}, CommandLineRequest::ShowHelp},
         {{"--output", "-v"}, CommandLineRequest::ShowVersion},  // the window has no --output
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(requestOf(c.words), c.request) << testing::PrintToString(c.words);
+        EXPECT_EQ(commandLineOf(c.words).request, c.request) << testing::PrintToString(c.words);
+    }
+    const ScriptedRun run = *commandLineOf(Words{"rescale", "--output", "-v", "data"}).scriptedRun;
+    EXPECT_EQ(run.output, fs::path("-v"));
+    EXPECT_EQ(run.paths, Words{"data"});
+    try {
+        commandLineOf(Words{"rescale", "--share", "-h", "data"});
+        ADD_FAILURE() << "--share -h was taken";
+    } catch (const StartupError& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "--share takes PARTY=N, as in --share Lib=3500; it was given \"-h\".");
     }
 }
 
 #ifndef _WIN32
-// The scripted run's options, from the one list its parser and requestOf() read, are each named
-// by the help, the manual page and the bash completion.
+// Every command and option of the table is named by the help, the manual page and, where the
+// build makes it, the bash completion.
 TEST(CommandLineOptions, TheHelpTheManualPageAndTheCompletionNameEveryOption) {
-    const auto text = [](const char* name) {
-        std::ifstream in(std::string(DATACHANGER_SOURCE_DIR "/packaging/") + name);
+    const auto text = [](const std::string& file) {
+        std::ifstream in(file);
         std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::erase(read, '\\');  // the manual page's "\-\-share"
         return read;
     };
-    const std::string manualPage = text("datachanger.1.in");
-    const std::string completion = text("datachanger.bash-completion.in");
+    const std::string manualPage = text(DATACHANGER_SOURCE_DIR "/packaging/datachanger.1.in");
     ASSERT_FALSE(manualPage.empty());
+#ifdef DATACHANGER_COMPLETION
+    const std::string completion = text(DATACHANGER_COMPLETION);
     ASSERT_FALSE(completion.empty());
-    std::vector<std::string_view> options(std::begin(kValueOptions), std::end(kValueOptions));
-    options.push_back(kBalanceOption);
-    for (const std::string_view option : options) {
-        EXPECT_NE(helpText().find(option), std::string::npos) << option;
-        EXPECT_NE(manualPage.find(option), std::string::npos) << option;
-        EXPECT_NE(completion.find(option), std::string::npos) << option;
+#endif
+    const std::string help = helpText();
+    std::vector<std::string_view> words;
+    for (const OptionEntry& option : kOptions) {
+        for (const std::string_view name : {option.longName, option.shortName}) {
+            if (!name.empty()) {
+                EXPECT_NE(help.find(name), std::string::npos) << name;
+                EXPECT_NE(manualPage.find(name), std::string::npos) << name;
+            }
+        }
+        words.push_back(option.longName);
     }
-    for (const std::string_view command : kScriptedCommands) {
-        EXPECT_NE(completion.find(command), std::string::npos) << command;
-        EXPECT_NE(manualPage.find("datachanger " + std::string(command)), std::string::npos)
-            << command;
+    for (const CommandEntry& command : kCommands) {
+        EXPECT_NE(help.find("\n  " + std::string(command.word) + ' '), std::string::npos)
+            << command.word;
+        EXPECT_NE(manualPage.find("datachanger " + std::string(command.word)), std::string::npos)
+            << command.word;
+        words.push_back(command.word);
     }
+#ifdef DATACHANGER_COMPLETION
+    for (const std::string_view word : words) {
+        EXPECT_NE(completion.find(word), std::string::npos) << word;
+    }
+#endif
 }
 #endif
 
 TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
     // Options are whole words: no other spelling is taken for one.
-    for (const char* option : {"--frobnicate", "-x", "--help=yes", "--HELP", "-help"}) {
-        EXPECT_EQ(requestOf(Words{option}), CommandLineRequest::Run) << option;
+    for (const char* option : {"--frobnicate", "-x", "--help=yes", "--HELP", "-help", "--share"}) {
         try {
-            pathsOf(Words{option, "data"});
+            commandLineOf(Words{option, "data"});
             ADD_FAILURE() << option << " was taken";
         } catch (const StartupError& error) {
             EXPECT_EQ(error.what(), "datachanger has no option \"" + std::string(option) +
                                         "\"; datachanger --help lists what it takes.");
         }
+    }
+    // A command's: its own options, and the program's, but not the toolkit's.
+    const ToolkitOption toolkit[] = {{"reverse", false}};
+    for (const Words& words : {Words{"shares", "--share", "Lib=1"}, Words{"rescale", "-reverse"},
+                               Words{"rescale", "--balance=yes"}}) {
+        try {
+            commandLineOf(words, toolkit);
+            ADD_FAILURE() << words[1] << " was taken";
+        } catch (const StartupError& error) {
+            EXPECT_EQ(error.what(), "datachanger " + words[0].string() + " has no option \"" +
+                                        words[1].string() +
+                                        "\"; datachanger --help lists what it takes.");
+        }
+    }
+    EXPECT_EQ(commandLineOf(Words{"shares", "--version"}).request, CommandLineRequest::ShowVersion);
+}
+
+// A scripted run's options, as the table reads them, given to the run.
+TEST(CommandLineOptions, AScriptedRunTakesItsOptionsInEitherSpelling) {
+    const ScriptedRun run =
+        *commandLineOf(Words{"rescale", "--share=Lib=4000", "--share", "con=$FA0", "--balance",
+                             "--output=out.vtq", "data", "--", "--share"})
+             .scriptedRun;
+    EXPECT_EQ(run.command, ScriptedRun::Command::Rescale);
+    EXPECT_EQ(run.wanted[0], 4000);
+    EXPECT_EQ(run.wanted[1], 4000);
+    EXPECT_TRUE(run.balance);
+    EXPECT_EQ(run.output, fs::path("out.vtq"));
+    EXPECT_EQ(run.paths, (Words{"data", "--share"}));
+    EXPECT_EQ(commandLineOf(Words{"shares"}).scriptedRun->command, ScriptedRun::Command::Shares);
+    EXPECT_EQ(commandLineOf(Words{"rescale", "--scenarios=s.csv"}).scriptedRun->scenarios,
+              fs::path("s.csv"));
+    for (const Words& words : {Words{"rescale", "--output"}, Words{"rescale", "--output="},
+                               Words{"rescale", "--share"}}) {
+        EXPECT_THROW(commandLineOf(words), StartupError) << testing::PrintToString(words);
     }
 }
 
@@ -139,14 +198,16 @@ TEST(CommandLineOptions, TheToolkitsOwnOptionsAndTheirValuesAreNoPaths) {
         {{"--", "-platform", "offscreen"}, {"-platform", "offscreen"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pathsOf(c.words, toolkit), c.paths) << c.words.front();
+        EXPECT_EQ(commandLineOf(c.words, toolkit).paths, c.paths) << c.words.front();
     }
     // Nothing else of their spellings, and none without the toolkit's list.
     for (const Words& words :
          {Words{"-reverse=yes"}, Words{"-platforms", "x"}, Words{"---platform", "x"}}) {
-        EXPECT_THROW(pathsOf(words, toolkit), StartupError) << words.front();
+        EXPECT_THROW(commandLineOf(words, toolkit), StartupError) << words.front();
     }
-    EXPECT_THROW(pathsOf(Words{"-platform", "offscreen"}), StartupError);
+    EXPECT_THROW(commandLineOf(Words{"-platform", "offscreen"}), StartupError);
+    // A toolkit option's value is no option: "-style -h" is a style named "-h".
+    EXPECT_EQ(commandLineOf(Words{"-platform", "-h"}, toolkit).request, CommandLineRequest::Run);
 }
 
 TEST(CommandLineOptions, TheHelpNamesTheArgumentAndEveryOptionAndTheVersionTheProgram) {

@@ -14,6 +14,7 @@
 #include "command_line.h"
 #include "form_design.h"
 #include "form_layout.h"
+#include "option_table.h"
 #include "party_names.h"
 #include "processing/roster.h"
 #include "processing/text/translation.h"
@@ -156,9 +157,12 @@ TEST(Help, FitsATerminalInEachLanguage) {
             EXPECT_LE(columns, 80) << line;
             lines.push_back(line);
         }
-        for (const std::string_view names :
-             {processing::translated("--share PARTY=N"), processing::translated("--output FILE"),
-              processing::translated("--scenarios FILE")}) {
+        for (const OptionEntry& option : kOptions) {
+            if (!option.takesValue()) {
+                continue;
+            }
+            const std::string names = std::string(option.longName) + ' ' +
+                                      std::string(processing::translated(option.value));
             const auto line = std::ranges::find_if(lines, [&](const std::string& text) {
                 return text.starts_with("  " + std::string(names));
             });
