@@ -16,6 +16,7 @@
 #include "command_answers.h"
 #include "data_folder.h"
 #include "exit_status.h"
+#include "processing/files/file_errors.h"
 #include "processing/text/translation.h"
 #include "standard_output.h"
 #include "user_language.h"
@@ -44,7 +45,7 @@ int main(int argc, char* argv[]) {
     std::cerr << title << ": "
               << processing::filled(
                      processing::translated("cannot start the window program {1}: {2}"),
-                     {quotedPath(window), std::system_category().message(errno)})
+                     {quotedPath(window), processing::systemReason(errno)})
               << '\n';
     return kPassFailed;
 }

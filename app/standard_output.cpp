@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <iostream>
-#include <system_error>
 
+#include "processing/files/file_errors.h"
 #include "processing/text/translation.h"
 #include "scripted_run.h"
 
@@ -76,8 +76,7 @@ int StandardOutput::closed(int status, const std::string& title) {
               << processing::filled(
                      // TRANSLATORS: as GNU tools say it; {1} is the system's reason, "No space
                      // left on device".
-                     processing::translated("write error: {1}"),
-                     {std::system_category().message(error_)})
+                     processing::translated("write error: {1}"), {processing::systemReason(error_)})
               << '\n';
     return kPassFailed;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "processing/files/system_calls.h"
 
@@ -17,9 +18,13 @@ enum class FileAccess { Reading, Writing };
 // Each platform's layer defines it beside its calls.
 int ioCode(SystemError error, FileAccess access, const std::filesystem::path& path);
 
-// What the system says of the error, in its own words ("Permission denied"), as UTF-8. Each
-// platform's layer defines it beside its calls.
+// What the system says of the error, in its own words ("Permission denied"), as UTF-8, in the
+// language set last where the system has it. Each platform's layer defines it beside its calls.
 std::string systemReason(SystemError error);
+
+// The language of systemReason()'s words from now on, by its ISO 639 code ("fr"); English until
+// then. setLanguage() (translation.h) sets it with the program's own.
+void setSystemReasonLanguage(std::string_view code);
 
 // Throws the EInOutError of ioCode(), with the file and the system's reason.
 [[noreturn]] void throwIoError(SystemError error, FileAccess access,

@@ -207,10 +207,6 @@ bool SystemCalls::alreadyExists(SystemError error) {
     return error == EEXIST;
 }
 
-std::string systemReason(SystemError error) {
-    return std::system_category().message(error);
-}
-
 int ioCode(SystemError error, FileAccess access, const std::filesystem::path& path) {
     switch (error) {
         case ENOENT:

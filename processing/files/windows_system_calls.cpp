@@ -264,6 +264,10 @@ bool SystemCalls::alreadyExists(SystemError error) {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
+void setSystemReasonLanguage(std::string_view /*code*/) {
+    // Windows' words follow the user's display language, as the program's language does.
+}
+
 std::string systemReason(SystemError error) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "processing/files/file_errors.h"
 #include "processing/text/catalogue.h"
 
 namespace processing {
@@ -25,8 +26,19 @@ std::span<const CatalogueEntry> catalogueOf(Language language) {
 
 }  // namespace
 
+std::string_view languageCode(Language language) {
+    switch (language) {
+        case Language::French:
+            return "fr";
+        case Language::English:
+            break;
+    }
+    return "en";
+}
+
 void setLanguage(Language language) {
     gLanguage = language;
+    setSystemReasonLanguage(languageCode(language));
 }
 
 Language currentLanguage() {

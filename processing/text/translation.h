@@ -14,8 +14,11 @@ namespace processing {
 enum class Language { English, French };
 inline constexpr Language kLanguages[] = {Language::English, Language::French};
 
-// The language of every text from now on; set once, when the program starts. English until
-// then.
+// The language's ISO 639 code, as locales name it: "en", "fr".
+std::string_view languageCode(Language language);
+
+// The language of every text from now on, the system's reasons for errors among them
+// (file_errors.h); set once, when the program starts. English until then.
 void setLanguage(Language language);
 Language currentLanguage();
 

@@ -56,6 +56,17 @@ FRENCH = {"Button1": "Charger", "Button2": "Enregistrer", "Button3": "Calculer",
 FRENCH_SESSION = {"LANG": "fr_CA.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
 
 
+def french_locale(folder):
+    """Makes the C library's fr_CA.UTF-8 locale in `folder`, where LOCPATH=folder finds it,
+    whatever locales the machine has; returns `folder`."""
+    locale = os.path.join(folder, "fr_CA.UTF-8")
+    if not os.path.isdir(locale):
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["localedef", "--inputfile=fr_CA", "--charmap=UTF-8", locale], check=True,
+                       capture_output=True, timeout=60)
+    return folder
+
+
 def accessible_names(words=None):
     """What a screen reader calls each control a test works, by the control's design name, in
     the language of `words` (ENGLISH unless told)."""

@@ -5,6 +5,7 @@ refuse, each with its status, its message and nothing written.
     python3 test_scripted_run.py --app build/app/datachanger
 """
 import argparse
+import errno
 import os
 import random
 import re
@@ -315,6 +316,43 @@ class ScriptedRunTest(unittest.TestCase):
                                       capture_output=True, timeout=60, check=True)
                 self.assertEqual(done.stdout.startswith("Utilisation\u00a0:".encode()),
                                  french_help)
+
+    def test_the_systems_reason_is_in_the_messages_language_where_the_system_has_it(self):
+        # The C library's French where a French locale exists (one made here, whatever the
+        # machine has), its English where none does (a folder of no locale); the messages'
+        # language as before. Standard output's write error says its reason alike. The French
+        # words are the C library's own on this machine (Debian 12's and 13's differ).
+        french = desktop.changed_environment(NO_DISPLAY, desktop.FRENCH_SESSION)
+        with_locale = dict(french, LOCPATH=desktop.french_locale(self.folder + "-locales"))
+        self.addCleanup(shutil.rmtree, self.folder + "-locales")
+        without_locale = dict(french, LOCPATH=self.folder)
+
+        def c_library_reason(number):
+            told = subprocess.run(
+                [sys.executable, "-c", "import locale, os, sys; locale.setlocale(locale.LC_ALL, "
+                 "'fr_CA.UTF-8'); print(os.strerror(int(sys.argv[1])))", str(number)],
+                env=with_locale, capture_output=True, text=True, timeout=60, check=True)
+            return told.stdout.strip()
+
+        no_file, no_space = c_library_reason(errno.ENOENT), c_library_reason(errno.ENOSPC)
+        self.assertNotEqual(no_file, os.strerror(errno.ENOENT))  # the C library's French is here
+        source = os.path.join(self.data, "backup", "ridings_data.vtq")
+        unread = f'{TITLE}: impossible de lire "{source}"\u00a0: Fichier introuvable. '
+        for environment, words, stdout, message in [
+                (with_locale, ["shares", "data"], None, unread + f"({no_file})"),
+                (without_locale, ["shares", "data"], None,
+                 unread + "(No such file or directory)"),
+                (with_locale, ["--version"], "/dev/full",
+                 f"{TITLE}: erreur d'\u00e9criture\u00a0: {no_space}"),
+                (dict(with_locale, LANG="C.UTF-8"), ["shares", "data"], None,
+                 f'{TITLE}: cannot read "{source}": File not found. (No such file or '
+                 "directory)")]:
+            with self.subTest(words=words, locale=environment["LOCPATH"], lang=environment["LANG"]):
+                with open(stdout or os.devnull, "wb") as output:
+                    done = subprocess.run([OPTIONS.app, *words], cwd=self.folder, env=environment,
+                                          stdout=output, stderr=subprocess.PIPE, timeout=60,
+                                          check=False)
+                self.assertEqual((done.returncode, done.stderr.decode()), (1, message + "\n"))
 
     def assert_series_written(self, done, working_copy, rows):
         """Each row (output, {party: wanted share}) printed its ratio lines, in order, and wrote

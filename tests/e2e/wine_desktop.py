@@ -104,11 +104,7 @@ def french_display_language(folder):
     """What Wine's processes are started with for a user whose display language is French:
     Wine takes it from LC_MESSAGES, which must name a locale the C library has, so one is made
     in `folder` (LOCPATH). The regional settings stay the prefix's (LANG=C.UTF-8)."""
-    locale = os.path.join(folder, "fr_CA.UTF-8")
-    if not os.path.isdir(locale):
-        subprocess.run(["localedef", "--inputfile=fr_CA", "--charmap=UTF-8", locale], check=True,
-                       capture_output=True, timeout=60)
-    return {"LOCPATH": folder, "LC_ALL": None, "LANG": "C.UTF-8", "LC_MESSAGES": "fr_CA.UTF-8"}
+    return {"LOCPATH": desktop.french_locale(folder), "LC_ALL": None, "LANG": "C.UTF-8", "LC_MESSAGES": "fr_CA.UTF-8"}
 
 
 class WineProgram:

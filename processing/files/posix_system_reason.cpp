@@ -1,0 +1,103 @@
+// What the C library says of an error, in the language the program speaks.
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "processing/files/file_errors.h"
+
+namespace processing {
+
+namespace {
+
+// The locale whose messages a language's C library translations are read with, its text in
+// UTF-8; none where the system has no locale of that language. The user's own locale where it is
+// of that language (fr_CA before fr_FR for a user in Canada), else the language's usual ones.
+locale_t localeOfLanguage(const std::string& code) {
+    std::vector<std::string> names;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            const std::string_view name = value;
+            if (name.starts_with(code) &&
+                (name.size() == code.size() ||
+                 std::string_view("_.@").find(name[code.size()]) != std::string_view::npos)) {
+                names.emplace_back(name);
+            }
+            break;  // the first that is set is the user's locale for messages
+        }
+    }
+    std::string country = code;
+    for (char& letter : country) {
+        letter = static_cast<char>(letter - 'a' + 'A');
+    }
+    for (const std::string& territory : {std::string("CA"), country}) {
+        std::string name = code;
+        name += '_';
+        name += territory;
+        names.push_back(name + ".UTF-8");
+        names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        if (locale_t messages = ::newlocale(LC_MESSAGES_MASK, name.c_str(), nullptr)) {
+            if (locale_t both = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", messages)) {
+                return both;
+            }
+            ::freelocale(messages);
+        }
+    }
+    return nullptr;
+}
+
+// The locale made for each language asked for, kept while the program runs: English is the C
+// library's own words, in the C locale; another language's, in a locale of that language where
+// the system has one (and its translations), else English too.
+class ReasonLocales {
+  public:
+    ReasonLocales() = default;
+    ReasonLocales(const ReasonLocales&) = delete;
+    ReasonLocales& operator=(const ReasonLocales&) = delete;
+    ~ReasonLocales() {
+        for (const auto& [language, locale] : made_) {
+            ::freelocale(locale);
+        }
+    }
+
+    locale_t of(const std::string& language) {
+        auto found = made_.find(language);
+        if (found == made_.end()) {
+            locale_t locale = language == "en" ? nullptr : localeOfLanguage(language);
+            if (locale == nullptr) {
+                locale = ::newlocale(LC_ALL_MASK, "C", nullptr);
+            }
+            found = made_.emplace(language, locale).first;
+        }
+        return found->second;
+    }
+
+  private:
+    std::map<std::string, locale_t, std::less<>> made_;
+};
+
+// The language set, and its locales.
+std::mutex gReasonLock;
+std::string gReasonLanguage = "en";
+ReasonLocales gReasonLocales;
+
+}  // namespace
+
+void setSystemReasonLanguage(std::string_view code) {
+    const std::lock_guard lock(gReasonLock);
+    gReasonLanguage = code;
+}
+
+std::string systemReason(SystemError error) {
+    const std::lock_guard lock(gReasonLock);
+    return ::strerror_l(error, gReasonLocales.of(gReasonLanguage));
+}
+
+}  // namespace processing
