@@ -302,6 +302,8 @@ std::string helpText() {
     help += translated("A folder named shares or rescale is given as ./shares, or after --.\n");
     for (const CommandEntry& command : kCommands) {
         if (const std::string lines = options(command.command); !lines.empty()) {
+            // TRANSLATORS: a heading of the help; {1} is a command, "rescale", which stays as it
+            // is.
             help += '\n' + filled(translated("Options of {1}:\n"), {command.word}) + lines;
         }
     }

@@ -44,6 +44,7 @@ int main(int argc, char* argv[]) {
     ::execv(window.c_str(), argv);
     std::cerr << title << ": "
               << processing::filled(
+                     // TRANSLATORS: {1} is the window program's path, {2} the system's reason.
                      processing::translated("cannot start the window program {1}: {2}"),
                      {quotedPath(window), processing::systemReason(errno)})
               << '\n';

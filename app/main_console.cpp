@@ -38,6 +38,7 @@ int startWindowProgram(std::ostream& errors, const std::string& title) {
                          nullptr, &startup, &started) == 0) {
         errors << title << ": "
                << processing::filled(
+                      // TRANSLATORS: {1} is the window program's path, {2} Windows' error number.
                       processing::translated("Windows could not start {1} (error {2})."),
                       {quotedPath(window), std::to_string(::GetLastError())})
                << '\n';

@@ -48,6 +48,8 @@ std::string reason(const std::error_code& error) {
 
 // For a reason the system gives.
 [[noreturn]] void cannotOpen(const fs::path& path, const std::error_code& error) {
+    // TRANSLATORS: {1} is the path given, quoted; {2} the reason, a sentence's end: "there is no
+    // such file or folder".
     cannotOpen(path, processing::translated("cannot open {1}: {2}."),
                processing::translated("Data Changer cannot open {1}: {2}."), reason(error));
 }

@@ -66,6 +66,7 @@ std::int32_t wantedShare(const std::string& text, const std::string& where) {
         if (share >= 0) {
             return share;
         }
+        // TRANSLATORS: {1} is the share as it was typed, "-5".
         reason = filled(translated("a share is a whole number from 0, not {1}."),
                         {processing::decimalText(share)});
     } catch (const processing::EConvertError& error) {

@@ -29,6 +29,8 @@ inline constexpr Announcement kSharesCalculated{"datachanger.pass", true, false}
 inline constexpr Announcement kTotalChanged{"datachanger.total", false, true};
 
 inline std::string sharesCalculated(std::string_view total) {
+    // TRANSLATORS: what a screen reader says when Calculate ends; {1} is the total of the
+    // current shares, 9998 to 10002.
     return processing::filled(processing::translated("Shares calculated. Total {1}."), {total});
 }
 

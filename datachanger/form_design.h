@@ -36,6 +36,9 @@ struct ButtonDesign {
 };
 // In the order of their tab stops.
 inline constexpr std::array<ButtonDesign, 3> kButtons{{
+    // TRANSLATORS: the buttons' captions; "&" marks the access key (Alt+letter). Alt+C
+    // calculates and Alt+S saves in every language: keep C and S where the words allow, and
+    // give Load a letter of its own.
     {"Button3", processing::toTranslate("&Calculate"), {160, 0, 75, 25}},
     {"Button2", processing::toTranslate("Convert/&Save"), {80, 0, 75, 25}},
     {"Button1", processing::toTranslate("&Load"), {0, 0, 75, 25}},
@@ -45,6 +48,7 @@ inline constexpr Rect kGauge{0, 32, 265, 17};  // in Panel2
 // The share columns in Panel1: a row per party of the roster, 24 pixels apart, then the totals;
 // the controls' names are the roster's (processing::kRoster, processing::kTotals).
 inline constexpr std::string_view kHeadingName = "Label16";
+// TRANSLATORS: the label above the share columns: the shares' unit.
 inline constexpr std::string_view kHeading = processing::toTranslate("Votes per 10,000");
 inline constexpr int kCurrentColumnLeft = 136;
 inline constexpr int kWantedColumnLeft = 184;

@@ -24,6 +24,7 @@ SHORTCUT_DESCRIPTION_ID = 101
 FILE_TYPE_NAME_ID = 102
 TEXTS = {
     SHORTCUT_DESCRIPTION_ID: _("Rescale the party vote counts of a district data file"),
+    # TRANSLATORS: the name of the data file's type, as Explorer shows it.
     FILE_TYPE_NAME_ID: _("Data Changer data file"),
 }
 # Each language's primary language id; the string tables are language-neutral within it

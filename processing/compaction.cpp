@@ -59,6 +59,7 @@ void compactSource(WindowOperations& window, const std::filesystem::path& folder
     window.clearLog();
     LineReader source(sourceDataFile(folder));
     source.onEachBlock([&window] { window.stayResponsive(); });
+    // TRANSLATORS: log lines say what a pass does; the file names stay as they are.
     window.appendLog(translated("Reading ridings_data.vtq..."));
     const std::uint64_t lineCount = source.skipAndCountLines();
     window.appendLog(translated("log", "Done."));

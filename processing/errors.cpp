@@ -24,6 +24,7 @@ std::string ioErrorMessage(int code) {
         case 106:
             return std::string(translated("Invalid numeric input"));
         default:
+            // TRANSLATORS: {1} is the error's number, "29".
             return filled(translated("I/O error {1}"), {decimalText(code)});
     }
 }

@@ -173,6 +173,7 @@ RescaleResult rescaleCounts(WindowOperations& window, const std::filesystem::pat
     WrittenSums written(result);
     for (int party = 0; party < kPartyCount; ++party) {
         window.appendLog(
+            // TRANSLATORS: a log line; {1} is the party's number, 0 to 12, {2} its ratio.
             filled(translated("Ratio {1}: {2}"),
                    {decimalText(party), generalFloatText(ratios[party], decimalSeparator)}));
     }

@@ -108,6 +108,7 @@ inline constexpr std::array<Party, kPartyCount> kRoster = [] {
     return roster;
 }();
 
+// TRANSLATORS: the caption of the row of the share columns' totals.
 inline constexpr TotalsRow kTotals{toTranslate("Total"), "Tot", "NTot", "Label15"};
 
 }  // namespace processing

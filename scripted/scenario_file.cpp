@@ -121,6 +121,9 @@ std::vector<Scenario> scenariosOf(std::string_view bytes, std::string_view file)
         if (isOutputColumn(name)) {
             if (outputColumn) {
                 throw StartupError(
+                    // TRANSLATORS: {1} names the CSV file and its row as GNU tools do,
+                    // "series.csv:1"; "output" is the name a column must have in the file, which
+                    // stays as it is.
                     filled(translated("{1}: the header has a second output column, \"{2}\"."),
                            {rowOf(file, headerRow), name}));
             }

@@ -122,6 +122,7 @@ std::string failureMessage(const std::exception& failure) {
         message = filled(translated("system reason", "{1} ({2})"), {message, io->systemReason()});
     }
     return filled(
+        // TRANSLATORS: {1} is the file, quoted; {2} the error box's text, with the system's reason.
         io->writing() ? translated("cannot write {1}: {2}") : translated("cannot read {1}: {2}"),
         {quotedPath(io->file()), message});
 }
@@ -243,11 +244,14 @@ void ScriptedRun::giveShare(const std::string& given) {
     const int party = partyNamed(name);
     if (!shareNamedAs[party].empty()) {
         throw StartupError(
+            // TRANSLATORS: {1} is the party's caption, {2} and {3} the names it was given as.
             filled(translated(R"({1} is given two wanted shares, as "{2}" and "{3}".)"),
                    {partyCaption(party), shareNamedAs[party], name}));
     }
-    wanted[party] = wantedShare(given.substr(equals + 1),
-                                filled(translated("cannot take --share {1}"), {given}));
+    wanted[party] = wantedShare(
+        given.substr(equals + 1),
+        // TRANSLATORS: {1} is the value given, "Lib=x"; the reason follows after a colon.
+        filled(translated("cannot take --share {1}"), {given}));
     shareNamedAs[party] = name;
 }
 

@@ -18,6 +18,7 @@ std::string messageOf(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
+        // TRANSLATORS: a failure that gave no words of its own.
         return std::string(processing::translated("Unknown error"));
     }
 }
@@ -27,6 +28,8 @@ std::string messageOf(const std::exception_ptr& failure) {
 void throwCreationFailure(std::string_view what, DWORD error) {
     // A display that refuses windows often leaves GetLastError at 0.
     throw std::runtime_error(
+        // TRANSLATORS: {1} is "the window" or "the control {1}", translated; {2} Windows' error
+        // number.
         processing::filled(processing::translated("Windows could not create {1} (error {2})."),
                            {what, std::to_string(error)}));
 }

@@ -10,6 +10,8 @@ Panel::Panel(HWND parent, int id) {
     // Tab and the arrow keys move into and through the panel's controls.
     create(L"DataChangerPanel", style, WS_EX_CONTROLPARENT, L"",
            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, parent, id,
+           // TRANSLATORS: put into "Windows could not create {1} (error {2})."; {1} is the
+           // control's name in the design, "Button1", which stays as it is.
            processing::filled(processing::translated("the control {1}"), {control_id::name(id)}));
 }
 

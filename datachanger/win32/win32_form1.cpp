@@ -66,6 +66,8 @@ Win32Form1::Win32Form1(UiaNotificationCalls calls)
     create(L"TForm1", style, kWindowExtendedStyle, toWide(form_design::kCaption).c_str(),
            kWindowStyle,
            RECT{design.left, design.top, design.left + design.width, design.top + design.height},
+           // TRANSLATORS: put into "Windows could not create {1} (error {2}).": the program's
+           // main window.
            nullptr, 0, processing::translated("the window"));
     try {
         form_.FormCreate();
