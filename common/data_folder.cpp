@@ -58,7 +58,10 @@ std::string reason(const std::error_code& error) {
 
 std::string quotedPath(const fs::path& path) {
     const std::u8string text = path.u8string();
-    return '"' + std::string(text.begin(), text.end()) + '"';
+    return processing::filled(
+        // TRANSLATORS: a path or a value quoted in a message, in the language's own quotation
+        // marks: in French, « {1} » with no-break spaces inside.
+        processing::translated("quoted", "\"{1}\""), {std::string(text.begin(), text.end())});
 }
 
 std::optional<fs::path> dataFolderOf(std::span<const fs::path> arguments) {

@@ -296,10 +296,10 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual([self.read("new.txt"), self.read("ridings_data.vtq")], written)
         for words, message in [
                 (["rescale", "data", "--share", "Vert=x"],
-                 "impossible de prendre --share Vert=x\u00a0: 'x' n'est pas un nombre "
-                 "entier valide."),
+                 "impossible de prendre --share Vert=x\u00a0: \u00ab\u00a0x\u00a0\u00bb n'est pas "
+                 "un nombre entier valide."),
                 (["shares", "nowhere"],
-                 "impossible d'ouvrir \"nowhere\"\u00a0: ce fichier ou dossier "
+                 "impossible d'ouvrir \u00ab\u00a0nowhere\u00a0\u00bb\u00a0: ce fichier ou dossier "
                  "n'existe pas.")]:
             with self.subTest(words=words):
                 done = subprocess.run([OPTIONS.app, *words], cwd=self.folder,
@@ -337,7 +337,8 @@ class ScriptedRunTest(unittest.TestCase):
         no_file, no_space = c_library_reason(errno.ENOENT), c_library_reason(errno.ENOSPC)
         self.assertNotEqual(no_file, os.strerror(errno.ENOENT))  # the C library's French is here
         source = os.path.join(self.data, "backup", "ridings_data.vtq")
-        unread = f'{TITLE}: impossible de lire "{source}"\u00a0: Fichier introuvable. '
+        unread = (f"{TITLE}: impossible de lire \u00ab\u00a0{source}\u00a0\u00bb\u00a0: Fichier "
+                  "introuvable. ")
         for environment, words, stdout, message in [
                 (with_locale, ["shares", "data"], None, unread + f"({no_file})"),
                 (without_locale, ["shares", "data"], None,

@@ -12,6 +12,7 @@
 
 #include "accessible_names.h"
 #include "command_line.h"
+#include "data_folder.h"
 #include "form_design.h"
 #include "form_layout.h"
 #include "option_table.h"
@@ -174,6 +175,15 @@ TEST(Help, FitsATerminalInEachLanguage) {
             EXPECT_TRUE(after.empty() || after.find_first_not_of(' ') == 18 - width) << *line;
         }
     }
+}
+
+// A quoted path or value takes the language's own quotation marks: the catalogue's, with
+// no-break spaces inside in French; the path's bytes as they are.
+TEST(QuotedPath, TakesTheLanguagesQuotationMarks) {
+    const std::filesystem::path path(u8"donn\u00e9es/new.txt");
+    EXPECT_EQ(quotedPath(path), "\"donn\u00e9es/new.txt\"");
+    const InFrench french;
+    EXPECT_EQ(quotedPath(path), "\u00ab\u00a0donn\u00e9es/new.txt\u00a0\u00bb");
 }
 
 // Load, Calculate, Convert/Save and a failure, in French: the log, the boxes and what a screen

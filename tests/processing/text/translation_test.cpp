@@ -69,7 +69,7 @@ TEST(Translation, ErrorsSpeakTheLanguageTheyAreMadeIn) {
     EXPECT_STREQ(processing::EInOutError(2).what(), "Fichier introuvable");
     EXPECT_STREQ(processing::EInOutError(103).what(), "Erreur d'E/S 103");
     EXPECT_STREQ(processing::EConvertError("12a").what(),
-                 "'12a' n'est pas un nombre entier valide");
+                 "\u00ab\u00a012a\u00a0\u00bb n'est pas un nombre entier valide");
     EXPECT_STREQ(processing::EInvalidOp().what(), "Op\u00e9ration en virgule flottante incorrecte");
     processing::setLanguage(Language::English);
     EXPECT_STREQ(processing::EInOutError(103).what(), "I/O error 103");
