@@ -150,17 +150,17 @@ class FrenchDesktopTest(DesktopCase):
         """Charger, Calculer, Libéral's wanted share 3500 and Enregistrer, by their French access
         keys, each box read; a picture once the share is typed, if asked."""
         program.click("Memo1")  # no window manager gives the window the focus
-        program.key("alt+c")  # &Charger
+        program.key("alt+a")  # Ch&arger
         self.assertEqual(program.close_box(self.TITLE), "Fichier charg\u00e9")
         program.click("Memo1")
-        program.key("alt+l")  # Ca&lculer
+        program.key("alt+c")  # &Calculer, as Alt+C calculates in English
         deadline = time.monotonic() + 10
         while program.text("NTot") != "10000" and time.monotonic() < deadline:
             time.sleep(0.1)
         program.type_into("NLib", "3500")
         if typed_picture:
             program.screenshot(os.path.join(self.artifacts, typed_picture))
-        program.key("alt+e")  # &Enregistrer
+        program.key("alt+s")  # Enregi&strer, as Alt+S saves in English
         self.assertEqual(program.close_box(self.TITLE), "Termin\u00e9.")
 
     def test_a_run_in_french(self):

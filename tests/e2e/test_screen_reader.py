@@ -117,12 +117,12 @@ class FrenchOrcaTest(OrcaCase):
 
     def test_the_end_of_calculate_and_the_boxes_are_heard_in_french(self):
         self.press("Tab", "0 selected.")
-        self.press("alt+c", box_text("Fichier charg\u00e9"))  # &Charger
+        self.press("alt+a", box_text("Fichier charg\u00e9"))  # Ch&arger
         self.press("Return", lambda text: text.startswith("Lib\u00e9ral, part actuelle "))
         shares = oracle.shares(oracle.compact(self.source()))
-        self.press("alt+l", announcement(f"Parts calcul\u00e9es. Total {sum(shares)}."))
+        self.press("alt+c", announcement(f"Parts calcul\u00e9es. Total {sum(shares)}."))
         self.assertEqual(self.hear_field("Conservateur, part actuelle"), str(shares[1]))
-        self.press("alt+e", box_text("Termin\u00e9."))  # &Enregistrer
+        self.press("alt+s", box_text("Termin\u00e9."))  # Enregi&strer
 
 
 def main():

@@ -207,7 +207,7 @@ class WineFrenchTest(WineResolutionTest):
         shutil.copytree(os.path.join(ROOT, "demo"), self.folder, dirs_exist_ok=True)
         program = self.start()
         self.assertEqual([program.text(name) for name in ("Button1", "Button2", "Button3")],
-                         ["&Charger", "&Enregistrer", "Ca&lculer"])
+                         ["Ch&arger", "Enregi&strer", "&Calculer"])
         self.assertEqual((program.text("Label1"), program.text("Label3"), program.text("Label16")),
                          ("Lib\u00e9ral", "N\u00e9o-d\u00e9mocrate", "Votes par 10\u00a0000"))
         # What a screen reader in another process reads: through Active Accessibility, and

@@ -125,17 +125,27 @@ TEST(PartyCaptions, AreTheRostersInEnglishAndTheirOwnInFrench) {
     EXPECT_EQ(partyNamed("N\u00c9O-D\u00c9MOCRATE"), 2);
 }
 
-// The buttons' access keys differ from one another in each language.
+// The buttons' access keys differ from one another in each language, and Calculate's and
+// Convert/Save's are the same in every language (Alt+C, Alt+S): a bilingual team's keys do the
+// same thing whichever language the program speaks.
 TEST(ButtonCaptions, HaveAccessKeysOfTheirOwnInEachLanguage) {
-    for (const Language language : {Language::English, Language::French}) {
+    const auto keysIn = [](Language language) {
         const InLanguage inLanguage(language);
         std::vector<char> keys;
         for (const form_design::ButtonDesign& button : form_design::kButtons) {
             const std::string_view caption = form_design::buttonCaption(button);
             const std::size_t ampersand = caption.find('&');
-            ASSERT_NE(ampersand, std::string_view::npos) << caption;
-            keys.push_back(static_cast<char>(std::tolower(caption[ampersand + 1])));
+            EXPECT_NE(ampersand, std::string_view::npos) << caption;
+            keys.push_back(ampersand == std::string_view::npos
+                               ? '\0'
+                               : static_cast<char>(std::tolower(caption[ampersand + 1])));
         }
+        return keys;
+    };
+    for (const Language language : processing::kLanguages) {
+        std::vector<char> keys = keysIn(language);
+        EXPECT_EQ(keys[0], 'c');  // Button3, Calculate
+        EXPECT_EQ(keys[1], 's');  // Button2, Convert/Save
         std::sort(keys.begin(), keys.end());
         EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
     }

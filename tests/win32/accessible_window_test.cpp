@@ -147,7 +147,7 @@ TEST_F(AccessibleWindow, NamesAreInTheProgramsLanguage) {
         EXPECT_EQ(field.description, L"votes par 10\u00a0000");
         wchar_t caption[64] = {};
         ::GetWindowTextW(::GetDlgItem(panel2, control_id::kButton2), caption, 64);
-        EXPECT_STREQ(caption, L"&Enregistrer");
+        EXPECT_STREQ(caption, L"Enregi&strer");
         ::DestroyWindow(window);
     }
 }
