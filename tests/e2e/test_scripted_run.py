@@ -296,7 +296,7 @@ class ScriptedRunTest(unittest.TestCase):
         self.assertEqual([self.read("new.txt"), self.read("ridings_data.vtq")], written)
         for words, message in [
                 (["rescale", "data", "--share", "Vert=x"],
-                 "impossible de prendre --share Vert=x\u00a0: \u00ab\u00a0x\u00a0\u00bb n'est pas "
+                 "--share Vert=x n'est pas accept\u00e9\u00a0: \u00ab\u00a0x\u00a0\u00bb n'est pas "
                  "un nombre entier valide."),
                 (["shares", "nowhere"],
                  "impossible d'ouvrir \u00ab\u00a0nowhere\u00a0\u00bb\u00a0: ce fichier ou dossier "

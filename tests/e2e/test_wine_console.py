@@ -213,7 +213,7 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
         status, output, errors = self.typed("datachanger", "rescale", self.data_path, "--share",
                                             "Vert=x", env=french)
         self.assertEqual((status, output, console_lines(errors)), (2, b"", [
-            f"{TITLE}: impossible de prendre --share Vert=x\u00a0: \u00ab\u00a0x\u00a0\u00bb "
+            f"{TITLE}: --share Vert=x n'est pas accept\u00e9\u00a0: \u00ab\u00a0x\u00a0\u00bb "
             "n'est pas un nombre entier valide."]))
         status, output, errors = self.typed("datachanger", "shares", self.data_path, env=french)
         self.assertEqual((status, errors), (0, b""))
