@@ -31,13 +31,23 @@ bool isOption(std::string_view word) {
     return word.size() > 1 && word.front() == '-';
 }
 
-// The refusal of an option that `program` ("datachanger", "datachanger rescale") does not have.
-StartupError unknownOption(std::string_view program, std::string_view option) {
-    return StartupError(filled(
-        translated(
-            // TRANSLATORS: {1} is the program or its command as typed, "datachanger rescale".
-            "{1} has no option \"{2}\"; datachanger --help lists what it takes."),
-        {program, option}));
+// The refusal of an option that the command (none: the program itself) does not have. On a
+// terminal it follows the program's name ("datachanger: rescale has no option ..."); a box says
+// the program's name itself ("datachanger rescale has no option ...").
+StartupError unknownOption(const CommandEntry* command, std::string_view option) {
+    // TRANSLATORS: {1} is the program or its command as typed: "rescale", "datachanger",
+    // "datachanger rescale".
+    const std::string_view hasNoOption =
+        translated("{1} has no option \"{2}\"; datachanger --help lists what it takes.");
+    return StartupError(
+        command != nullptr
+            ? filled(hasNoOption, {command->word, option})
+            : filled(translated("there is no option \"{1}\"; datachanger --help lists what it "
+                                "takes."),
+                     {option}),
+        filled(hasNoOption,
+               {command != nullptr ? "datachanger " + std::string(command->word) : "datachanger",
+                option}));
 }
 
 // The command the words start with, if they do.
@@ -185,10 +195,7 @@ CommandLine commandLineOf(std::span<const fs::path> words,
         }
         if (isOption(utf8(word))) {
             if (!refusal) {
-                refusal =
-                    unknownOption(command != nullptr ? "datachanger " + std::string(command->word)
-                                                     : "datachanger",
-                                  utf8(word));
+                refusal = unknownOption(command, utf8(word));
             }
             continue;
         }

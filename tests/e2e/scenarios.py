@@ -27,7 +27,7 @@ def bad_arguments(missing):
              f'cannot open "{missing}": there is no such file or folder.'),
             ("--frobnicate",
              'datachanger has no option "--frobnicate"; datachanger --help lists what it takes.',
-             'datachanger has no option "--frobnicate"; datachanger --help lists what it takes.')]
+             'there is no option "--frobnicate"; datachanger --help lists what it takes.')]
 
 
 class DataFolder:

@@ -109,8 +109,7 @@ class OpenWithTest(DataFolder, unittest.TestCase):
         for words, message in [([argument], said)
                                for argument, _, said in bad_arguments(missing)] + [
                 (["-style", "fusion", "--frobnicate"],
-                 'datachanger has no option "--frobnicate"; datachanger --help lists what it '
-                 'takes.')]:
+                 'there is no option "--frobnicate"; datachanger --help lists what it takes.')]:
             with self.subTest(words=words):
                 done = self.without_a_display(*words)
                 self.assertEqual((done.returncode, done.stdout, done.stderr),

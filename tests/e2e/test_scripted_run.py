@@ -216,10 +216,10 @@ class ScriptedRunTest(unittest.TestCase):
             (["shares", "nowhere"],
              'cannot open "nowhere": there is no such file or folder.'),
             (["shares", "data", "--share", "Lib=1"],
-             'datachanger shares has no option "--share"; datachanger --help lists what it '
+             'shares has no option "--share"; datachanger --help lists what it '
              'takes.'),
             (["rescale", "data", "--frobnicate"],
-             'datachanger rescale has no option "--frobnicate"; datachanger --help lists what '
+             'rescale has no option "--frobnicate"; datachanger --help lists what '
              'it takes.'),
             (["rescale", "data", "--share", "Li=1"],
              f'there is no party "Li"; the parties are {parties}, or their names as '

@@ -157,8 +157,7 @@ class WineConsoleTest(DataFolder, unittest.TestCase):
                  "-5."),
                 # Refused in the console, not by a window opened for it.
                 (["--frobnicate"],
-                 'datachanger has no option "--frobnicate"; datachanger --help lists what it '
-                 'takes.')]:
+                 'there is no option "--frobnicate"; datachanger --help lists what it takes.')]:
             with self.subTest(words=words):
                 status, output, errors = self.typed("datachanger", *words, "&", "echo", "status",
                                                     "!ERRORLEVEL!")

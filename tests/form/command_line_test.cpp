@@ -142,7 +142,7 @@ TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
             commandLineOf(Words{option, "data"});
             ADD_FAILURE() << option << " was taken";
         } catch (const StartupError& error) {
-            EXPECT_EQ(error.what(), "datachanger has no option \"" + std::string(option) +
+            EXPECT_EQ(error.what(), "there is no option \"" + std::string(option) +
                                         "\"; datachanger --help lists what it takes.");
         }
     }
@@ -154,8 +154,7 @@ TEST(CommandLineOptions, AnOptionItDoesNotHaveIsNamedAndTakenForNoPath) {
             commandLineOf(words, toolkit);
             ADD_FAILURE() << words[1] << " was taken";
         } catch (const StartupError& error) {
-            EXPECT_EQ(error.what(), "datachanger " + words[0].string() + " has no option \"" +
-                                        words[1].string() +
+            EXPECT_EQ(error.what(), words[0].string() + " has no option \"" + words[1].string() +
                                         "\"; datachanger --help lists what it takes.");
         }
     }
