@@ -36,7 +36,7 @@ std::string folded(std::string_view name) {
 // Whether a folded name is the caption, in any language the program speaks, whatever the one it
 // speaks now: a script written for one runs in a job that has another, or none.
 bool isCaptionOf(const std::string& wanted, std::string_view context, std::string_view caption) {
-    return std::ranges::any_of(processing::kLanguages, [&](processing::Language language) {
+    return std::ranges::any_of(processing::Language::all(), [&](processing::Language language) {
         return wanted == folded(processing::translatedIn(language, context, caption));
     });
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "processing/text/catalogue.h"
+
 namespace {
 
 using processing::Language;
@@ -10,23 +12,6 @@ using processing::Language;
 // A Windows LANGID is a primary language in its low ten bits and a sublanguage (a country, say)
 // above them.
 constexpr unsigned short kPrimaryLanguageBits = 0x3FF;
-constexpr unsigned short kFrench = 0x0C;             // LANG_FRENCH
-constexpr unsigned short kEnglish = 0x09;            // LANG_ENGLISH
-constexpr unsigned short kCanadianFrench = 0x0C0C;   // fr-CA
-constexpr unsigned short kCanadianEnglish = 0x1009;  // en-CA
-
-// The language a locale or language name names, where the program has it: "fr_CA.UTF-8" and
-// "fr" name French, "en_GB" English.
-std::optional<Language> languageNamed(std::string_view name) {
-    const std::string_view code = name.substr(0, name.find_first_of("_.@-"));
-    if (code == "fr") {
-        return Language::French;
-    }
-    if (code == "en") {
-        return Language::English;
-    }
-    return std::nullopt;
-}
 
 // Whether a locale is C or POSIX, whose messages are the program's own (English): "C.UTF-8" is
 // the C locale with UTF-8 text.
@@ -45,19 +30,19 @@ Language languageOfLocale(std::string_view language, std::string_view lcAll,
                           std::string_view lcMessages, std::string_view lang) {
     std::string_view locale = !lcAll.empty() ? lcAll : !lcMessages.empty() ? lcMessages : lang;
     if (locale.empty() || isCLocale(locale)) {
-        return Language::English;
+        return processing::kEnglish;
     }
     if (!language.empty()) {
         while (!language.empty()) {
             const std::size_t colon = language.find(':');
-            if (const std::optional<Language> found = languageNamed(language.substr(0, colon))) {
+            if (const std::optional<Language> found = Language::named(language.substr(0, colon))) {
                 return *found;
             }
             language.remove_prefix(colon == std::string_view::npos ? language.size() : colon + 1);
         }
-        return Language::English;
+        return processing::kEnglish;
     }
-    return languageNamed(locale).value_or(Language::English);
+    return Language::named(locale).value_or(processing::kEnglish);
 }
 
 Language languageOfEnvironment() {
@@ -66,13 +51,13 @@ Language languageOfEnvironment() {
 }
 
 Language languageOfWindowsLanguage(unsigned short languageId) {
-    return (languageId & kPrimaryLanguageBits) == kFrench ? Language::French : Language::English;
+    return Language::ofWindowsLanguage(languageId).value_or(processing::kEnglish);
 }
 
 unsigned short windowsLanguageOfTexts(Language language, unsigned short userLanguageId) {
-    const unsigned short primary = language == Language::French ? kFrench : kEnglish;
-    if ((userLanguageId & kPrimaryLanguageBits) == primary) {
+    const unsigned short ofTexts = language.description().windowsLanguageId;
+    if ((userLanguageId & kPrimaryLanguageBits) == (ofTexts & kPrimaryLanguageBits)) {
         return userLanguageId;
     }
-    return language == Language::French ? kCanadianFrench : kCanadianEnglish;
+    return ofTexts;
 }

@@ -13,6 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # no compiled copy of the modules below in the checkout
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "po"))
 import catalogue  # noqa: E402
+import languages  # noqa: E402
 
 
 def _(english):
@@ -27,11 +28,10 @@ TEXTS = {
     # TRANSLATORS: the name of the data file's type, as Explorer shows it.
     FILE_TYPE_NAME_ID: _("Data Changer data file"),
 }
-# Each language's primary language id; the string tables are language-neutral within it
-# (SUBLANG_NEUTRAL), so that fr-CA and fr-FR alike find French. English is en-US's, which
-# Windows takes where it has nothing in the user's language.
+# English's table is en-US's, which Windows takes where it has nothing in the user's language;
+# another language's is neutral within its primary language (SUBLANG_NEUTRAL, po/languages's
+# id without its variant), so that fr-CA and fr-FR alike find French.
 ENGLISH = (0x09, 0x01)  # LANG_ENGLISH, SUBLANG_ENGLISH_US
-PRIMARY_LANGUAGES = {"fr": 0x0C}  # LANG_FRENCH
 
 
 def rc_text(text):
@@ -46,30 +46,28 @@ def string_table(language, texts):
 
 
 def translations(po_folder):
-    """Each language's texts from its catalogue; a catalogue the program's build would refuse
-    (po/make_catalogue.py), or a language without a text, fails the build."""
-    with open(os.path.join(po_folder, "LINGUAS"), encoding="utf-8") as f:
-        languages = [word for line in f if not line.startswith("#") for word in line.split()]
+    """Each language's texts from its catalogue, by its primary language id; a catalogue the
+    program's build would refuse (po/make_catalogue.py) fails the build, and a text it does not
+    translate stays in English, as in the program."""
     found = {}
-    for language in languages:
-        path = os.path.join(po_folder, f"{language}.po")
+    for language in languages.program_languages(po_folder)[1:]:
+        path = os.path.join(po_folder, f"{language.code}.po")
         entries = catalogue.entries(path)
         problems = catalogue.problems(entries)
         if problems:
             raise SystemExit("\n".join(f"{path}: {problem}" for problem in problems))
-        translated = {entry.english: entry.translation for entry in entries if not entry.context}
-        missing = [english for english in TEXTS.values() if english not in translated]
-        if missing or language not in PRIMARY_LANGUAGES:
-            raise SystemExit(f"{language}.po: no Windows string table for {missing or language}")
-        found[language] = {number: translated[english] for number, english in TEXTS.items()}
+        translated = {entry.english: entry.translation for entry in entries
+                      if not entry.context and catalogue.is_translated(entry)}
+        found[language.windows_primary] = {number: translated.get(english, english)
+                                           for number, english in TEXTS.items()}
     return found
 
 
 def main():
     po_folder, output = sys.argv[1:]
     tables = [string_table(ENGLISH, TEXTS)]
-    tables += [string_table((PRIMARY_LANGUAGES[language], 0x00), texts)
-               for language, texts in translations(po_folder).items()]
+    tables += [string_table((primary, 0x00), texts)
+               for primary, texts in translations(po_folder).items()]
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write("// Made by packaging/windows_shell_texts.py from po/: do not edit.\n"
                 "#pragma code_page(65001)\n\n" + "\n".join(tables))

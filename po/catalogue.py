@@ -56,24 +56,31 @@ def entries(path):
     return found
 
 
+def is_translated(entry):
+    """Whether the entry has its translation: one that gettext would not pass over for the
+    English text (an empty one, or for a text with plural forms, any form empty)."""
+    return all(entry.forms) if entry.plural else bool(entry.translation)
+
+
 def problems(catalogue):
-    """What keeps a catalogue from the program: an entry not translated or marked fuzzy, or a
-    translation whose placeholders ({1}, {2} ...) are not its English text's. (msgfmt --check,
-    which the catalogue's test runs, checks the line ends.)"""
+    """What keeps a catalogue from the program: an entry marked fuzzy, a text with plural forms
+    translated in some forms only, or a translation whose placeholders ({1}, {2} ...) are not
+    its English text's. An entry not translated is none: it stays in English, as with gettext.
+    (msgfmt --check, which the catalogue's test runs, checks the line ends.)"""
     found = []
     for entry in catalogue:
         where = f"line {entry.line}: {entry.english!r}"
-        if entry.plural and not all(entry.forms):
+        if entry.plural and any(entry.forms) and not all(entry.forms):
             found.append(f"{where} lacks a plural form")
+        elif not is_translated(entry):
+            continue
+        elif "fuzzy" in entry.flags:
+            found.append(f"{where} is marked fuzzy")
         elif entry.plural and any(sorted(PLACEHOLDER.findall(form)) !=
                                   sorted(PLACEHOLDER.findall(entry.plural))
                                   for form in entry.forms):
             found.append(f"{where}: a plural form's placeholders differ")
-        elif not entry.translation:
-            found.append(f"{where} has no translation")
-        elif "fuzzy" in entry.flags:
-            found.append(f"{where} is marked fuzzy")
-        elif sorted(PLACEHOLDER.findall(entry.english)) != \
+        elif not entry.plural and sorted(PLACEHOLDER.findall(entry.english)) != \
                 sorted(PLACEHOLDER.findall(entry.translation)):
             found.append(f"{where}: the translation's placeholders differ")
     return found

@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
-"""Writes a language's catalogue into the program: the C++ table of po/LANGUAGE.po's
-translations, sorted by context and English text as the program looks them up (UTF-8 bytes).
-An entry without a translation, fuzzy, or with other placeholders than its English text stops
-the build: no text reaches a user untranslated.
+"""Writes the program's languages into it: for English and each language of po/LINGUAS, what
+po/languages says of it and the C++ table of its catalogue's translations, sorted by context and
+English text as the program looks them up (UTF-8 bytes). A fuzzy entry, or one with other
+placeholders than its English text, stops the build; an entry not yet translated stays in
+English, as gettext leaves it, and the build says how many a catalogue lacks.
 
-    make_catalogue.py po/fr.po frenchCatalogue french_catalogue.cpp
+    make_catalogue.py PO_FOLDER languages.cpp
 """
 import os
 import re
 import sys
 
-sys.dont_write_bytecode = True  # no compiled copy of the module below in the checkout
+sys.dont_write_bytecode = True  # no compiled copy of the modules below in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import catalogue  # noqa: E402
+import languages  # noqa: E402
 
 
 def literal(text):
@@ -30,29 +32,68 @@ def plural_formula(path):
     return match.group(1).strip()
 
 
-def main():
-    source, function, target = sys.argv[1:4]
-    entries = catalogue.entries(source)
+def translations(path):
+    """The catalogue's translated entries, sorted; stops at a problem, and says what is left in
+    English."""
+    entries = catalogue.entries(path)
     problems = catalogue.problems(entries)
     if problems:
-        sys.exit("\n".join(f"{source}: {problem}" for problem in problems))
-    entries.sort(key=lambda e: (e.context.encode(), e.english.encode()))
+        sys.exit("\n".join(f"{path}: {problem}" for problem in problems))
+    translated = [e for e in entries if catalogue.is_translated(e)]
+    if len(translated) < len(entries):
+        print(f"{path}: {len(entries) - len(translated)} of {len(entries)} texts are not "
+              "translated; the program shows them in English")
+    return sorted(translated, key=lambda e: (e.context.encode(), e.english.encode()))
+
+
+def array(kind, name, rows):
+    """A constant table of the rows; an empty span where there are none (C++ has no empty
+    array)."""
+    if not rows:
+        return [f"constexpr std::span<const {kind}> {name};"]
+    return [f"constexpr {kind} {name}[] = {{", *rows, "};"]
+
+
+def language_table(name, path):
+    """The namespace of one language's catalogue."""
+    entries = translations(path)
     rows = [f"    {{{literal(e.context)}, {literal(e.english)}, {literal(e.translation)}}},"
             for e in entries if not e.plural]
     plurals = [f"    {{{literal(e.context)}, {literal(e.english)}, {literal(e.plural)}, "
                f"{{{', '.join(literal(form) for form in e.forms)}}}}},"
                for e in entries if e.plural]
+    return [f"namespace {name} {{", "", *array("CatalogueEntry", "kEntries", rows),
+            *array("PluralCatalogueEntry", "kPlurals", plurals), "",
+            "// The catalogue's Plural-Forms.",
+            "int pluralForm(unsigned long long n) {",
+            f"    return static_cast<int>({plural_formula(path)});", "}", "",
+            f"}}  // namespace {name}", ""]
+
+
+def main():
+    po_folder, target = sys.argv[1:3]
+    tables, descriptions = [], []
+    for language in languages.program_languages(po_folder):
+        if language.code == "en":
+            catalogue_of = "{}, {}, englishPluralForm"
+        else:
+            name = "language_" + re.sub(r"\W", "_", language.code)
+            tables += language_table(name, os.path.join(po_folder, f"{language.code}.po"))
+            catalogue_of = f"{name}::kEntries, {name}::kPlurals, {name}::pluralForm"
+        descriptions.append(f'    {{"{language.code}", "{language.locale}", '
+                            f"0x{language.windows_id:04X}, {catalogue_of}}},")
     text = "\n".join([
-        f"// Written by po/make_catalogue.py from po/{os.path.basename(source)}; edit that file.",
+        "// Written by po/make_catalogue.py from po/LINGUAS, po/languages and the catalogues; edit",
+        "// those files.",
         '#include "processing/text/catalogue.h"', "", "namespace processing {", "",
-        "namespace {", "", "constexpr CatalogueEntry kEntries[] = {", *rows, "};",
-        "constexpr PluralCatalogueEntry kPlurals[] = {", *plurals, "};", "",
+        "namespace {", "",
+        "// English's plural rule: the singular for 1 alone.",
+        "int englishPluralForm(unsigned long long n) {", "    return n == 1 ? 0 : 1;", "}", "",
+        *tables,
+        "constexpr LanguageDescription kLanguages[] = {", *descriptions, "};", "",
         "}  // namespace", "",
-        f"std::span<const CatalogueEntry> {function}() {{ return kEntries; }}", "",
-        f"std::span<const PluralCatalogueEntry> {function}Plurals() {{ return kPlurals; }}", "",
-        "// The catalogue's Plural-Forms.",
-        f"int {function}PluralForm(unsigned long long n) {{",
-        f"    return static_cast<int>({plural_formula(source)});", "}", "",
+        "std::span<const LanguageDescription> languageDescriptions() {",
+        "    return kLanguages;", "}", "",
         "}  // namespace processing", ""])
     with open(target, "w", encoding="utf-8") as f:
         f.write(text)

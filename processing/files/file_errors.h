@@ -22,9 +22,10 @@ int ioCode(SystemError error, FileAccess access, const std::filesystem::path& pa
 // language set last where the system has it. Each platform's layer defines it beside its calls.
 std::string systemReason(SystemError error);
 
-// The language of systemReason()'s words from now on, by its ISO 639 code ("fr"); English until
-// then. setLanguage() (translation.h) sets it with the program's own.
-void setSystemReasonLanguage(std::string_view code);
+// The language of systemReason()'s words from now on, by its code ("fr") and the variant its
+// texts are written in ("fr_CA"); English until then. setLanguage() (translation.h) sets it
+// with the program's own.
+void setSystemReasonLanguage(std::string_view code, std::string_view localeOfTexts);
 
 // Throws the EInOutError of ioCode(), with the file and the system's reason.
 [[noreturn]] void throwIoError(SystemError error, FileAccess access,

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "processing/files/file_errors.h"
@@ -14,10 +15,21 @@ namespace processing {
 
 namespace {
 
+// A language the program speaks: its code and the variant its texts are written in.
+struct ReasonLanguage {
+    std::string code;
+    std::string localeOfTexts;
+    friend bool operator<(const ReasonLanguage& a, const ReasonLanguage& b) {
+        return std::tie(a.code, a.localeOfTexts) < std::tie(b.code, b.localeOfTexts);
+    }
+};
+
 // The locale whose messages a language's C library translations are read with, its text in
 // UTF-8; none where the system has no locale of that language. The user's own locale where it is
-// of that language (fr_CA before fr_FR for a user in Canada), else the language's usual ones.
-locale_t localeOfLanguage(const std::string& code) {
+// of that language (fr_FR for a user in France), else the variant of the program's texts
+// (fr_CA), else the language's own country's (fr_FR).
+locale_t localeOfLanguage(const ReasonLanguage& language) {
+    const std::string& code = language.code;
     std::vector<std::string> names;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
@@ -31,14 +43,11 @@ locale_t localeOfLanguage(const std::string& code) {
             break;  // the first that is set is the user's locale for messages
         }
     }
-    std::string country = code;
-    for (char& letter : country) {
-        letter = static_cast<char>(letter - 'a' + 'A');
+    std::string country = code + '_';
+    for (const char letter : code) {
+        country += static_cast<char>(letter - 'a' + 'A');
     }
-    for (const std::string& territory : {std::string("CA"), country}) {
-        std::string name = code;
-        name += '_';
-        name += territory;
+    for (const std::string& name : {language.localeOfTexts, country}) {
         names.push_back(name + ".UTF-8");
         names.push_back(name);
     }
@@ -67,10 +76,10 @@ class ReasonLocales {
         }
     }
 
-    locale_t of(const std::string& language) {
+    locale_t of(const ReasonLanguage& language) {
         auto found = made_.find(language);
         if (found == made_.end()) {
-            locale_t locale = language == "en" ? nullptr : localeOfLanguage(language);
+            locale_t locale = language.code == "en" ? nullptr : localeOfLanguage(language);
             if (locale == nullptr) {
                 locale = ::newlocale(LC_ALL_MASK, "C", nullptr);
             }
@@ -80,19 +89,19 @@ class ReasonLocales {
     }
 
   private:
-    std::map<std::string, locale_t, std::less<>> made_;
+    std::map<ReasonLanguage, locale_t> made_;
 };
 
 // The language set, and its locales.
 std::mutex gReasonLock;
-std::string gReasonLanguage = "en";
+ReasonLanguage gReasonLanguage{"en", "en_CA"};
 ReasonLocales gReasonLocales;
 
 }  // namespace
 
-void setSystemReasonLanguage(std::string_view code) {
+void setSystemReasonLanguage(std::string_view code, std::string_view localeOfTexts) {
     const std::lock_guard lock(gReasonLock);
-    gReasonLanguage = code;
+    gReasonLanguage = {std::string(code), std::string(localeOfTexts)};
 }
 
 std::string systemReason(SystemError error) {

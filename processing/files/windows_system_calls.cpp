@@ -264,7 +264,7 @@ bool SystemCalls::alreadyExists(SystemError error) {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
-void setSystemReasonLanguage(std::string_view /*code*/) {
+void setSystemReasonLanguage(std::string_view /*code*/, std::string_view /*localeOfTexts*/) {
     // Windows' words follow the user's display language, as the program's language does.
 }
 

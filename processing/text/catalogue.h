@@ -4,8 +4,9 @@
 #include <span>
 #include <string_view>
 
-// A language's catalogue as the build writes it from its .po file (po/make_catalogue.py): the
-// translation of each English text, sorted by context, then by English text. UTF-8.
+// The program's languages as the build writes them from po/ (po/make_catalogue.py): each one's
+// catalogue holds the translation of each English text it translates, sorted by context, then by
+// English text. UTF-8.
 namespace processing {
 
 struct CatalogueEntry {
@@ -20,12 +21,20 @@ struct PluralCatalogueEntry {
     std::string_view context;
     std::string_view english;  // the singular
     std::string_view englishPlural;
-    std::array<std::string_view, 4> forms;
+    std::array<std::string_view, 6> forms;  // as many as a language has (Arabic: 6)
 };
 
-std::span<const CatalogueEntry> frenchCatalogue();
-std::span<const PluralCatalogueEntry> frenchCataloguePlurals();
-// Which of the forms a number takes: French's rule, "n > 1".
-int frenchCataloguePluralForm(unsigned long long n);
+// What the program knows of a language it speaks, from po/languages, and its catalogue.
+struct LanguageDescription {
+    std::string_view code;             // "fr", as po/LINGUAS names it and a locale's name begins
+    std::string_view localeOfTexts;    // "fr_CA": the variant its texts are written in
+    unsigned short windowsLanguageId;  // that variant's Windows language id, 0x0C0C
+    std::span<const CatalogueEntry> entries;  // none for English, the texts themselves
+    std::span<const PluralCatalogueEntry> plurals;
+    int (*pluralForm)(unsigned long long n);  // which of the forms a number takes: "n > 1"
+};
+
+// English, then each language of po/LINGUAS in its order.
+std::span<const LanguageDescription> languageDescriptions();
 
 }  // namespace processing

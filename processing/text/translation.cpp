@@ -12,33 +12,60 @@ namespace processing {
 
 namespace {
 
-std::atomic<Language> gLanguage{Language::English};
+std::atomic<Language> gLanguage{kEnglish};
 
-std::span<const CatalogueEntry> catalogueOf(Language language) {
-    switch (language) {
-        case Language::French:
-            return frenchCatalogue();
-        case Language::English:
-            break;
-    }
-    return {};
+// A locale's name without its character set and modifier: "fr_BE" of "fr_BE.UTF-8@euro".
+std::string_view withoutCodeset(std::string_view name) {
+    return name.substr(0, name.find_first_of(".@"));
 }
 
 }  // namespace
 
-std::string_view languageCode(Language language) {
-    switch (language) {
-        case Language::French:
-            return "fr";
-        case Language::English:
-            break;
+std::optional<Language> Language::named(std::string_view name) {
+    const std::span<const LanguageDescription> languages = languageDescriptions();
+    const std::string_view variant = withoutCodeset(name);
+    const std::string_view language = variant.substr(0, variant.find_first_of("_-"));
+    for (const std::string_view wanted : {variant, language}) {
+        for (std::size_t i = 0; i < languages.size(); ++i) {
+            if (!wanted.empty() && languages[i].code == wanted) {
+                return Language(i);
+            }
+        }
     }
-    return "en";
+    return std::nullopt;
+}
+
+std::optional<Language> Language::ofWindowsLanguage(unsigned short languageId) {
+    constexpr unsigned short kPrimaryLanguageBits = 0x3FF;
+    const std::span<const LanguageDescription> languages = languageDescriptions();
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if ((languages[i].windowsLanguageId & kPrimaryLanguageBits) ==
+            (languageId & kPrimaryLanguageBits)) {
+            return Language(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Language> Language::all() {
+    std::vector<Language> languages;
+    for (std::size_t i = 0; i < languageDescriptions().size(); ++i) {
+        languages.push_back(Language(i));
+    }
+    return languages;
+}
+
+const LanguageDescription& Language::description() const {
+    return languageDescriptions()[index_];
+}
+
+std::string_view Language::code() const {
+    return description().code;
 }
 
 void setLanguage(Language language) {
     gLanguage = language;
-    setSystemReasonLanguage(languageCode(language));
+    setSystemReasonLanguage(language.code(), language.description().localeOfTexts);
 }
 
 Language currentLanguage() {
@@ -55,7 +82,7 @@ std::string_view translated(std::string_view context, std::string_view english) 
 
 std::string_view translatedIn(Language language, std::string_view context,
                               std::string_view english) {
-    const std::span<const CatalogueEntry> catalogue = catalogueOf(language);
+    const std::span<const CatalogueEntry> catalogue = language.description().entries;
     const auto key = [](const CatalogueEntry& entry) {
         return std::pair(entry.context, entry.english);
     };
@@ -63,24 +90,18 @@ std::string_view translatedIn(Language language, std::string_view context,
     if (found != catalogue.end() && key(*found) == std::pair(context, english)) {
         return found->translation;
     }
-    return english;  // English, or a text the catalogue lacks (its check fails the build)
+    return english;  // English, or a text the catalogue does not translate yet
 }
 
 std::string_view translatedPlural(std::string_view english, std::string_view englishPlural,
                                   unsigned long long n) {
-    std::span<const PluralCatalogueEntry> plurals;
-    int form = 0;
-    switch (currentLanguage()) {
-        case Language::French:
-            plurals = frenchCataloguePlurals();
-            form = frenchCataloguePluralForm(n);
-            break;
-        case Language::English:
-            break;
-    }
-    for (const PluralCatalogueEntry& entry : plurals) {
+    const Language current = currentLanguage();
+    const LanguageDescription& language = current.description();
+    const auto form = static_cast<std::size_t>(language.pluralForm(n));
+    for (const PluralCatalogueEntry& entry : language.plurals) {
         if (entry.context.empty() && entry.english == english &&
-            entry.englishPlural == englishPlural && !entry.forms[form].empty()) {
+            entry.englishPlural == englishPlural && form < entry.forms.size() &&
+            !entry.forms[form].empty()) {
             return entry.forms[form];
         }
     }

@@ -1,21 +1,50 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program's texts in the user's language. Every text a user reads or hears is written in
 // the code in English, as the argument of translated() (or, where it stands in a table,
 // toTranslate()); xgettext collects them into the translators' template, po/datachanger.pot,
-// and each language's catalogue, po/LANGUAGE.po, is built into the program as a sorted table.
-// English is the texts themselves.
+// and the catalogue of each language of po/LINGUAS, po/CODE.po, is built into the program as a
+// sorted table. English is the texts themselves, and a text a catalogue does not yet translate
+// stays in English.
 namespace processing {
 
-enum class Language { English, French };
-inline constexpr Language kLanguages[] = {Language::English, Language::French};
+struct LanguageDescription;
 
-// The language's ISO 639 code, as locales name it: "en", "fr".
-std::string_view languageCode(Language language);
+// A language the program speaks: English (the texts themselves), or one of po/LINGUAS.
+class Language {
+  public:
+    constexpr Language() = default;  // English
+
+    // The language a locale's or a language's name names, where the program has it, as gettext
+    // finds a catalogue: the name's language and territory ("fr_BE" in "fr_BE.UTF-8@euro"),
+    // else its language alone: fr_BE, fr_FR and fr get French (of Canada, the program's one),
+    // en_GB English, and de nothing while po/LINGUAS has no German.
+    static std::optional<Language> named(std::string_view name);
+    // The language of a Windows language id (a LANGID: the language in its low ten bits, the
+    // variant above them), where the program has it: fr-FR and fr-CH get French.
+    static std::optional<Language> ofWindowsLanguage(unsigned short languageId);
+    // English, then each language of po/LINGUAS.
+    static std::vector<Language> all();
+
+    const LanguageDescription& description() const;
+    // The language's code, as po/LINGUAS and locales name it: "en", "fr".
+    std::string_view code() const;
+
+    friend bool operator==(Language, Language) = default;
+
+  private:
+    explicit Language(std::size_t index) : index_(index) {}
+    std::size_t index_ = 0;
+};
+
+inline constexpr Language kEnglish{};
 
 // The language of every text from now on, the system's reasons for errors among them
 // (file_errors.h); set once, when the program starts. English until then.

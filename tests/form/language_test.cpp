@@ -28,19 +28,21 @@ namespace {
 
 using processing::Language;
 
+const Language kFrench = Language::named("fr").value();
+
 // A language for the scope's length, a failed assertion's early return included; English again
 // after it, for the tests that follow.
 class InLanguage {
   public:
     explicit InLanguage(Language language) { processing::setLanguage(language); }
-    ~InLanguage() { processing::setLanguage(Language::English); }
+    ~InLanguage() { processing::setLanguage(processing::kEnglish); }
     InLanguage(const InLanguage&) = delete;
     InLanguage& operator=(const InLanguage&) = delete;
 };
 
 class InFrench : public InLanguage {
   public:
-    InFrench() : InLanguage(Language::French) {}
+    InFrench() : InLanguage(kFrench) {}
 };
 
 TEST(UserLanguage, LinuxFollowsGettextsOrder) {
@@ -48,29 +50,29 @@ TEST(UserLanguage, LinuxFollowsGettextsOrder) {
         const char *language, *lcAll, *lcMessages, *lang;
         Language expected;
     } cases[] = {
-        {"", "", "", "", Language::English},
-        {"", "", "", "fr_CA.UTF-8", Language::French},
-        {"", "", "", "fr", Language::French},
-        {"", "", "", "fr_FR@euro", Language::French},
-        {"", "", "", "en_CA.UTF-8", Language::English},
-        {"", "", "", "de_DE.UTF-8", Language::English},
-        {"", "", "fr_FR.UTF-8", "en_CA.UTF-8", Language::French},
-        {"", "en_CA.UTF-8", "fr_FR.UTF-8", "fr_FR.UTF-8", Language::English},
-        {"", "fr_BE.UTF-8", "", "en_CA.UTF-8", Language::French},
+        {"", "", "", "", processing::kEnglish},
+        {"", "", "", "fr_CA.UTF-8", kFrench},
+        {"", "", "", "fr", kFrench},
+        {"", "", "", "fr_FR@euro", kFrench},
+        {"", "", "", "en_CA.UTF-8", processing::kEnglish},
+        {"", "", "", "de_DE.UTF-8", processing::kEnglish},
+        {"", "", "fr_FR.UTF-8", "en_CA.UTF-8", kFrench},
+        {"", "en_CA.UTF-8", "fr_FR.UTF-8", "fr_FR.UTF-8", processing::kEnglish},
+        {"", "fr_BE.UTF-8", "", "en_CA.UTF-8", kFrench},
         // LANGUAGE comes first: the first language the program has wins.
-        {"de:fr", "", "", "de_DE.UTF-8", Language::French},
-        {"fr_CA:en", "", "", "en_CA.UTF-8", Language::French},
-        {"en:fr", "", "", "fr_CA.UTF-8", Language::English},
-        {"de:es", "", "", "fr_CA.UTF-8", Language::English},
+        {"de:fr", "", "", "de_DE.UTF-8", kFrench},
+        {"fr_CA:en", "", "", "en_CA.UTF-8", kFrench},
+        {"en:fr", "", "", "fr_CA.UTF-8", processing::kEnglish},
+        {"de:es", "", "", "fr_CA.UTF-8", processing::kEnglish},
         // ... but not in the C locale, whose messages are the program's own.
-        {"fr", "C", "", "", Language::English},
-        {"fr", "C.UTF-8", "", "fr_CA.UTF-8", Language::English},
-        {"fr", "POSIX", "", "", Language::English},
-        {"fr", "", "", "", Language::English},
-        {"", "C.UTF-8", "", "fr_CA.UTF-8", Language::English},
+        {"fr", "C", "", "", processing::kEnglish},
+        {"fr", "C.UTF-8", "", "fr_CA.UTF-8", processing::kEnglish},
+        {"fr", "POSIX", "", "", processing::kEnglish},
+        {"fr", "", "", "", processing::kEnglish},
+        {"", "C.UTF-8", "", "fr_CA.UTF-8", processing::kEnglish},
         // "fr" names the language; "fry" (Frisian) and "frr" do not.
-        {"", "", "", "fry_NL.UTF-8", Language::English},
-        {"frr:fr", "", "", "de_DE.UTF-8", Language::French},
+        {"", "", "", "fry_NL.UTF-8", processing::kEnglish},
+        {"frr:fr", "", "", "de_DE.UTF-8", kFrench},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(languageOfLocale(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
@@ -80,13 +82,13 @@ TEST(UserLanguage, LinuxFollowsGettextsOrder) {
 }
 
 TEST(UserLanguage, WindowsFollowsTheDisplayLanguage) {
-    EXPECT_EQ(languageOfWindowsLanguage(0x0C0C), Language::French);   // fr-CA
-    EXPECT_EQ(languageOfWindowsLanguage(0x040C), Language::French);   // fr-FR
-    EXPECT_EQ(languageOfWindowsLanguage(0x100C), Language::French);   // fr-CH
-    EXPECT_EQ(languageOfWindowsLanguage(0x1009), Language::English);  // en-CA
-    EXPECT_EQ(languageOfWindowsLanguage(0x0407), Language::English);  // de-DE
-    EXPECT_EQ(languageOfWindowsLanguage(0x0C00 | 0x0C), Language::French);
-    EXPECT_EQ(languageOfWindowsLanguage(0x008C), Language::English);  // Alsatian, not French
+    EXPECT_EQ(languageOfWindowsLanguage(0x0C0C), kFrench);               // fr-CA
+    EXPECT_EQ(languageOfWindowsLanguage(0x040C), kFrench);               // fr-FR
+    EXPECT_EQ(languageOfWindowsLanguage(0x100C), kFrench);               // fr-CH
+    EXPECT_EQ(languageOfWindowsLanguage(0x1009), processing::kEnglish);  // en-CA
+    EXPECT_EQ(languageOfWindowsLanguage(0x0407), processing::kEnglish);  // de-DE
+    EXPECT_EQ(languageOfWindowsLanguage(0x0C00 | 0x0C), kFrench);
+    EXPECT_EQ(languageOfWindowsLanguage(0x008C), processing::kEnglish);  // Alsatian, not French
 }
 
 // The culture a screen reader is told the texts are in: the user's own French or English where
@@ -96,13 +98,13 @@ TEST(UserLanguage, TheTextsLanguageForAssistiveTechnology) {
         Language texts;
         unsigned short user, expected;
     } cases[] = {
-        {Language::French, 0x0C0C, 0x0C0C},   // fr-CA
-        {Language::French, 0x040C, 0x040C},   // fr-FR keeps France
-        {Language::French, 0x0409, 0x0C0C},   // an en-US user, French forced: fr-CA
-        {Language::English, 0x0409, 0x0409},  // en-US
-        {Language::English, 0x0809, 0x0809},  // en-GB
-        {Language::English, 0x0407, 0x1009},  // de-DE: the texts are English, en-CA
-        {Language::English, 0x0C0C, 0x1009},
+        {kFrench, 0x0C0C, 0x0C0C},               // fr-CA
+        {kFrench, 0x040C, 0x040C},               // fr-FR keeps France
+        {kFrench, 0x0409, 0x0C0C},               // an en-US user, French forced: fr-CA
+        {processing::kEnglish, 0x0409, 0x0409},  // en-US
+        {processing::kEnglish, 0x0809, 0x0809},  // en-GB
+        {processing::kEnglish, 0x0407, 0x1009},  // de-DE: the texts are English, en-CA
+        {processing::kEnglish, 0x0C0C, 0x1009},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(windowsLanguageOfTexts(c.texts, c.user), c.expected) << std::hex << c.user;
@@ -142,7 +144,7 @@ TEST(ButtonCaptions, HaveAccessKeysOfTheirOwnInEachLanguage) {
         }
         return keys;
     };
-    for (const Language language : processing::kLanguages) {
+    for (const Language language : Language::all()) {
         std::vector<char> keys = keysIn(language);
         EXPECT_EQ(keys[0], 'c');  // Button3, Calculate
         EXPECT_EQ(keys[1], 's');  // Button2, Convert/Save
@@ -158,7 +160,7 @@ TEST(ButtonCaptions, HaveAccessKeysOfTheirOwnInEachLanguage) {
 // characters; what an option does in its own column, or on the next line where its names are
 // too wide for it.
 TEST(Help, FitsATerminalInEachLanguage) {
-    for (const Language language : processing::kLanguages) {
+    for (const Language language : Language::all()) {
         const InLanguage inLanguage(language);
         std::istringstream help(helpText());
         std::vector<std::string> lines;
@@ -204,7 +206,7 @@ TEST(FrenchForm, SpeaksFrenchAndWritesTheBytesAnEnglishRunWrites) {
         "b\xE9"
         "cois\r\n400\r\n";
     std::vector<std::string> written;
-    for (const Language language : {Language::English, Language::French}) {
+    for (const Language language : {processing::kEnglish, kFrench}) {
         const InLanguage inLanguage(language);
         test_support::ScratchFolder folder;
         test_support::writeFile(folder / "backup" / "ridings_data.vtq", source);
@@ -212,7 +214,7 @@ TEST(FrenchForm, SpeaksFrenchAndWritesTheBytesAnEnglishRunWrites) {
         TForm1 form(controls, "Datachanger", folder.path());
         controls.attach(form);
         form.FormCreate();
-        const bool french = language == Language::French;
+        const bool french = language == kFrench;
         controls.expectBox(BoxKind::Information, "Datachanger",
                            french ? "Fichier charg\u00e9" : "File Loaded");
         form.Button1Click();

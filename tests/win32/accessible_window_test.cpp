@@ -21,6 +21,8 @@
 
 namespace {
 
+const processing::Language kFrench = processing::Language::named("fr").value();
+
 struct Accessible {
     std::wstring name, description, value;
     LONG role = 0;
@@ -99,7 +101,7 @@ class AccessibleWindow : public testing::Test {
         ::CoInitialize(nullptr);
     }
     ~AccessibleWindow() override {
-        processing::setLanguage(processing::Language::English);
+        processing::setLanguage(processing::kEnglish);
         ::CoUninitialize();
     }
     AccessibleWindow(const AccessibleWindow&) = delete;
@@ -118,7 +120,7 @@ class AccessibleWindow : public testing::Test {
 
 // The names in the window's language, for a French-speaking operator.
 TEST_F(AccessibleWindow, NamesAreInTheProgramsLanguage) {
-    processing::setLanguage(processing::Language::French);
+    processing::setLanguage(kFrench);
     {
         Win32Form1 form;
         const auto [window, panel1, panel2] = controlsOf(form);

@@ -243,7 +243,7 @@ void WindowLayoutTest::qtsOwnTextsAreInTheProgramsLanguage() {
     for (const QAction* action : menu->actions()) {
         texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
     }
-    const bool french = processing::currentLanguage() == processing::Language::French;
+    const bool french = processing::currentLanguage().code() == "fr";
     QVERIFY2(texts.contains(french ? QString::fromUtf8("Tout s\u00e9lectionner")
                                    : QStringLiteral("Select All")),
              qPrintable(texts.join(", ")));

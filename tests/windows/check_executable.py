@@ -177,8 +177,8 @@ class ShippedExecutable(unittest.TestCase):
             self.assertNotIn(RT_STRING, self.pe.resources())
             return
         expected = {0x0409: windows_shell_texts.TEXTS}
-        for language, texts in windows_shell_texts.translations(os.path.join(ROOT, "po")).items():
-            expected[windows_shell_texts.PRIMARY_LANGUAGES[language]] = texts
+        # Each language's table by its primary language id, its sublanguage neutral (0x000C).
+        expected.update(windows_shell_texts.translations(os.path.join(ROOT, "po")))
         self.assertEqual(self.pe.strings(), expected)
         self.assertEqual(expected[0x000C][windows_shell_texts.FILE_TYPE_NAME_ID],
                          "Fichier de donn\u00e9es Data Changer")

@@ -14,15 +14,17 @@ namespace {
 
 using processing::Language;
 
+const Language kFrench = Language::named("fr").value();
+
 TEST(Translation, EveryFrenchEntryIsFoundAndEnglishIsTheTextItself) {
-    const auto catalogue = processing::frenchCatalogue();
+    const auto catalogue = kFrench.description().entries;
     ASSERT_GT(catalogue.size(), 100U);
     std::set<std::pair<std::string_view, std::string_view>> keys;
     for (const processing::CatalogueEntry& entry : catalogue) {
         EXPECT_TRUE(keys.emplace(entry.context, entry.english).second) << entry.english;
         EXPECT_EQ(processing::translated(entry.context, entry.english), entry.english);
     }
-    processing::setLanguage(Language::French);
+    processing::setLanguage(kFrench);
     for (const processing::CatalogueEntry& entry : catalogue) {
         EXPECT_EQ(processing::translated(entry.context, entry.english), entry.translation)
             << entry.english;
@@ -31,10 +33,11 @@ TEST(Translation, EveryFrenchEntryIsFoundAndEnglishIsTheTextItself) {
     EXPECT_EQ(processing::translated("log", "Done."), "Termin\u00e9.");
     EXPECT_EQ(processing::translated("box", "Done."), "Termin\u00e9.");
     EXPECT_EQ(processing::translated("party", "Green"), "Vert");
-    // A text the catalogue lacks stays English (the catalogue's test keeps that from happening).
+    // A text the catalogue lacks stays English (the catalogue's test keeps French from lacking
+    // one).
     EXPECT_EQ(processing::translated("Not in the catalogue"), "Not in the catalogue");
     EXPECT_EQ(processing::translated("party", "Done."), "Done.");
-    processing::setLanguage(Language::English);
+    processing::setLanguage(processing::kEnglish);
 }
 
 // A number's form of a text, as ngettext chooses it: English's singular for 1 alone, French's for
@@ -47,31 +50,28 @@ TEST(Translation, ANumberTakesItsLanguagesPluralForm) {
         unsigned long long n;
         std::string_view text;
     } cases[] = {
-        {Language::English, 0, kMany},
-        {Language::English, 1, kOne},
-        {Language::English, 2, kMany},
-        {Language::French, 0,
-         "{1}\u00a0: la ligne a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
-        {Language::French, 1,
-         "{1}\u00a0: la ligne a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
-        {Language::French, 2,
-         "{1}\u00a0: la ligne a {2} cellules l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
+        {processing::kEnglish, 0, kMany},
+        {processing::kEnglish, 1, kOne},
+        {processing::kEnglish, 2, kMany},
+        {kFrench, 0, "{1}\u00a0: la ligne a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
+        {kFrench, 1, "{1}\u00a0: la ligne a {2} cellule l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
+        {kFrench, 2, "{1}\u00a0: la ligne a {2} cellules l\u00e0 o\u00f9 l'en-t\u00eate en a {3}."},
     };
     for (const auto& c : cases) {
         processing::setLanguage(c.language);
         EXPECT_EQ(processing::translatedPlural(kOne, kMany, c.n), c.text) << c.n;
     }
-    processing::setLanguage(Language::English);
+    processing::setLanguage(processing::kEnglish);
 }
 
 TEST(Translation, ErrorsSpeakTheLanguageTheyAreMadeIn) {
-    processing::setLanguage(Language::French);
+    processing::setLanguage(kFrench);
     EXPECT_STREQ(processing::EInOutError(2).what(), "Fichier introuvable");
     EXPECT_STREQ(processing::EInOutError(103).what(), "Erreur d'E/S 103");
     EXPECT_STREQ(processing::EConvertError("12a").what(),
                  "\u00ab\u00a012a\u00a0\u00bb n'est pas un nombre entier valide");
     EXPECT_STREQ(processing::EInvalidOp().what(), "Op\u00e9ration en virgule flottante incorrecte");
-    processing::setLanguage(Language::English);
+    processing::setLanguage(processing::kEnglish);
     EXPECT_STREQ(processing::EInOutError(103).what(), "I/O error 103");
     EXPECT_STREQ(processing::EConvertError("12a").what(), "'12a' is not a valid integer value");
 }
