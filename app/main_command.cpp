@@ -17,6 +17,7 @@
 #include "data_folder.h"
 #include "exit_status.h"
 #include "processing/files/file_errors.h"
+#include "processing/files/locale_charset.h"
 #include "processing/text/translation.h"
 #include "standard_output.h"
 #include "user_language.h"
@@ -34,6 +35,9 @@ std::filesystem::path windowProgram() {
 
 int main(int argc, char* argv[]) {
     StandardOutput standardOutput;
+    // What this program says goes to a terminal or a log in the user's character set; the
+    // window program it may become speaks UTF-8 to its toolkit.
+    processing::speakLocaleCharset();
     processing::setLanguage(languageOfEnvironment());
     const std::string title = programTitle(argv[0]);
     const std::vector<std::filesystem::path> words(argv + 1, argv + argc);

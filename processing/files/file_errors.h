@@ -18,8 +18,9 @@ enum class FileAccess { Reading, Writing };
 // Each platform's layer defines it beside its calls.
 int ioCode(SystemError error, FileAccess access, const std::filesystem::path& path);
 
-// What the system says of the error, in its own words ("Permission denied"), as UTF-8, in the
-// language set last where the system has it. Each platform's layer defines it beside its calls.
+// What the system says of the error, in its own words ("Permission denied"), as UTF-8 (or the
+// character set spoken: locale_charset.h), in the language set last where the system has it.
+// Each platform's layer defines it beside its calls.
 std::string systemReason(SystemError error);
 
 // The language of systemReason()'s words from now on, by its code ("fr") and the variant its

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "processing/files/file_errors.h"
+#include "processing/files/locale_charset.h"
 
 namespace processing {
 
@@ -106,7 +107,7 @@ void setSystemReasonLanguage(std::string_view code, std::string_view localeOfTex
 
 std::string systemReason(SystemError error) {
     const std::lock_guard lock(gReasonLock);
-    return ::strerror_l(error, gReasonLocales.of(gReasonLanguage));
+    return inSpokenCharset(::strerror_l(error, gReasonLocales.of(gReasonLanguage)));
 }
 
 }  // namespace processing

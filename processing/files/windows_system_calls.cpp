@@ -15,6 +15,7 @@
 #include <string>
 
 #include "processing/files/file_errors.h"
+#include "processing/files/locale_charset.h"
 #include "processing/files/system_calls.h"
 
 namespace processing {
@@ -266,6 +267,17 @@ bool SystemCalls::alreadyExists(SystemError error) {
 
 void setSystemReasonLanguage(std::string_view /*code*/, std::string_view /*localeOfTexts*/) {
     // Windows' words follow the user's display language, as the program's language does.
+}
+
+// The console takes UTF-16 (console_stream): texts stay UTF-8 until they are written.
+void speakLocaleCharset() {}
+
+bool speaksUtf8() {
+    return true;
+}
+
+std::string inSpokenCharset(std::string_view utf8) {
+    return std::string(utf8);
 }
 
 std::string systemReason(SystemError error) {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "processing/files/file_errors.h"
+#include "processing/files/locale_charset.h"
 #include "processing/text/catalogue.h"
 
 namespace processing {
@@ -17,6 +21,22 @@ std::atomic<Language> gLanguage{kEnglish};
 // A locale's name without its character set and modifier: "fr_BE" of "fr_BE.UTF-8@euro".
 std::string_view withoutCodeset(std::string_view name) {
     return name.substr(0, name.find_first_of(".@"));
+}
+
+// The text in the character set the program speaks (locale_charset.h): the text itself in
+// UTF-8, else its conversion, made once and kept while the program runs.
+std::string_view spoken(std::string_view utf8) {
+    if (speaksUtf8()) {
+        return utf8;
+    }
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::string> converted;  // its nodes never move
+    const std::lock_guard guard(lock);
+    const auto [found, made] = converted.try_emplace(std::string(utf8));
+    if (made) {
+        found->second = inSpokenCharset(utf8);
+    }
+    return found->second;
 }
 
 }  // namespace
@@ -77,7 +97,7 @@ std::string_view translated(std::string_view english) {
 }
 
 std::string_view translated(std::string_view context, std::string_view english) {
-    return translatedIn(gLanguage, context, english);
+    return spoken(translatedIn(gLanguage, context, english));
 }
 
 std::string_view translatedIn(Language language, std::string_view context,
@@ -102,10 +122,10 @@ std::string_view translatedPlural(std::string_view english, std::string_view eng
         if (entry.context.empty() && entry.english == english &&
             entry.englishPlural == englishPlural && form < entry.forms.size() &&
             !entry.forms[form].empty()) {
-            return entry.forms[form];
+            return spoken(entry.forms[form]);
         }
     }
-    return n == 1 ? english : englishPlural;
+    return spoken(n == 1 ? english : englishPlural);
 }
 
 std::string filled(std::string_view pattern, std::initializer_list<std::string_view> values) {

@@ -51,7 +51,8 @@ inline constexpr Language kEnglish{};
 void setLanguage(Language language);
 Language currentLanguage();
 
-// The text in the current language: the English text itself, or its translation. UTF-8.
+// The text in the current language: the English text itself, or its translation. UTF-8, or
+// the user's character set in a program that speaks it (processing/files/locale_charset.h).
 std::string_view translated(std::string_view english);
 // The same for an English text with two meanings, told apart by a context ("log", "box").
 std::string_view translated(std::string_view context, std::string_view english);

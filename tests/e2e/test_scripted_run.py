@@ -355,6 +355,49 @@ class ScriptedRunTest(unittest.TestCase):
                                           check=False)
                 self.assertEqual((done.returncode, done.stderr.decode()), (1, message + "\n"))
 
+    def test_a_locale_of_another_character_set_gets_the_messages_in_it(self):
+        # A Latin-1 locale gets Latin-1, an ASCII one transliterations ("<<" for the guillemet);
+        # the bytes of a path the message quotes, and the data on standard output, stay as they
+        # are.
+        locales = self.folder + "-charsets"
+        self.addCleanup(shutil.rmtree, locales, True)
+        os.makedirs(locales)
+        for name, charmap in (("fr_CA.ISO-8859-1", "ISO-8859-1"), ("fr_CA.ascii", "ANSI_X3.4-1968")):
+            subprocess.run(["localedef", "--inputfile=fr_CA", f"--charmap={charmap}",
+                            os.path.join(locales, name)], check=True, capture_output=True,
+                           timeout=60)
+        latin1 = dict(desktop.changed_environment(NO_DISPLAY, desktop.FRENCH_SESSION),
+                      LOCPATH=locales, LANG="fr_CA.ISO-8859-1")
+        ascii_only = dict(latin1, LANG="fr_CA.ascii")
+        unopened = ("impossible d'ouvrir \u00ab\u00a0{}\u00a0\u00bb\u00a0: ce fichier ou dossier "
+                    "n'existe pas.")
+        for environment, path, message in [
+                (latin1, b"nowhere", unopened.format("nowhere").encode("latin-1")),
+                (latin1, b"\xe9t\xe9", unopened.format("\xe9t\xe9").encode("latin-1")),
+                (ascii_only, b"nowhere",
+                 b"impossible d'ouvrir << nowhere >> : ce fichier ou dossier n'existe pas."),
+                (ascii_only, "\u00e9t\u00e9".encode(),
+                 b"impossible d'ouvrir << \xc3\xa9t\xc3\xa9 >> : ce fichier ou dossier n'existe "
+                 b"pas.")]:
+            with self.subTest(lang=environment["LANG"], path=path):
+                done = subprocess.run([OPTIONS.app, "shares", path], cwd=self.folder,
+                                      env=environment, capture_output=True, timeout=60,
+                                      check=False)
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (2, b"", TITLE.encode() + b": " + message + b"\n"))
+        self.write_source(generated_source(7))
+        english = self.run_program("rescale", "data", "--share", "Lib=3000")
+        self.assertEqual(english.returncode, 0, english.stderr)
+        for environment in (latin1, ascii_only):
+            with self.subTest(lang=environment["LANG"]):
+                done = subprocess.run([OPTIONS.app, "rescale", "data", "--share", "Lib=3000"],
+                                      cwd=self.folder, env=environment, capture_output=True,
+                                      timeout=60, check=True)
+                self.assertEqual(done.stdout, english.stdout)
+        help_text = subprocess.run([OPTIONS.app, "--help"], env=latin1, capture_output=True,
+                                   timeout=60, check=True).stdout
+        self.assertTrue(help_text.startswith("Utilisation\u00a0:".encode("latin-1")), help_text[:20])
+
     def assert_series_written(self, done, working_copy, rows):
         """Each row (output, {party: wanted share}) printed its ratio lines, in order, and wrote
         the reference model's bytes."""
