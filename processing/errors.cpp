@@ -70,11 +70,12 @@ EZeroDivide::EZeroDivide()
 EOverflow::EOverflow() : std::runtime_error(std::string(translated("Floating point overflow"))) {}
 
 std::string errorReportText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
-        text += '.';
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        // TRANSLATORS: the error box ends a message that ends in a letter or a digit with a full
+        // stop: {1} is the message.
+        return filled(translated("error box", "{1}."), {message});
     }
-    return text;
+    return std::string(message);
 }
 
 }  // namespace processing

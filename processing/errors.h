@@ -77,7 +77,8 @@ class EOverflow : public std::runtime_error {
 
 // The text of the error box: the message, with a full stop appended when its last byte (taken
 // as unsigned) comes after the full stop in the code table, that is a letter, a digit or any byte
-// above 46. A message ending in a full stop, a space or a quote is shown as it is.
+// above 46 (the language's full stop: the catalogue's "{1}." in the context "error box"). A
+// message ending in a full stop, a space or a quote is shown as it is.
 std::string errorReportText(std::string_view message);
 
 }  // namespace processing
