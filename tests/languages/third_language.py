@@ -11,10 +11,13 @@ many it leaves in English, and French and English are as they were.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import unittest
+
+sys.dont_write_bytecode = True  # no compiled copy of the module below in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tree_copy import build, copy_tree, run  # noqa: E402
 
 SOURCE, WORK = (os.path.abspath(path) for path in sys.argv[1:3])
 TREE = os.path.join(WORK, "tree")
@@ -28,11 +31,6 @@ GERMAN = [
     ("", 'there is no option "{1}"; datachanger --help lists what it takes.',
      'die Option „{1}“ gibt es nicht; datachanger --help nennt alle Optionen.'),
 ]
-
-
-def run(*command, env=None, cwd=None):
-    return subprocess.run(command, env=env, cwd=cwd, check=True, capture_output=True,
-                          text=True).stdout
 
 
 def po_string(text):
@@ -60,21 +58,11 @@ def add_german():
         f.write("# Data Changer: Benutzerhandbuch\n")
 
 
-def not_sources(folder, names):
-    """What the copy leaves out: the checkout's builds, releases and history."""
-    if os.path.abspath(folder) != SOURCE:
-        return [name for name in names if name == "__pycache__"]
-    return [name for name in names if name.startswith(("build", "dist", ".git"))]
-
-
 def setUpModule():
-    shutil.rmtree(WORK, ignore_errors=True)
-    shutil.copytree(SOURCE, TREE, symlinks=True, ignore=not_sources)
+    copy_tree(SOURCE, TREE)
     add_german()
-    run("cmake", "-S", TREE, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug")
     global BUILD_LOG
-    BUILD_LOG = run("cmake", "--build", BUILD, "--target", "language_probe", "datachanger-app",
-                    "desktop-files")
+    BUILD_LOG = build(TREE, BUILD, "language_probe", "datachanger-app", "desktop-files")
 
 
 def probe(*arguments, **environment):

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The pseudo-language finds every text left out of the catalogue: in a copy of the tree, a
+pseudo-translation of the template (make_pseudo.py: every text bracketed, accented and 40%
+longer, "[Ŀôàđ ·]") is a language, qps, of po/LINGUAS (with its line in po/languages: it is no
+real language, and no build of this tree ships it). Built there: the Qt window's walk and
+layout tests and the scripted program. Under it, at 96 and 192 dots per inch, every text of the
+window, its accessible objects, its boxes and its announcements is bracketed
+(window_language_walk) and fits its control (window_layout_tests nothingIsCutOff); --help, a
+refused option and a refused scenario row are bracketed too. Kept as they are: "Form1", field
+names, numbers, file names, and the program's, its commands' and its options' names. Qt's own texts (a field's context menu) are
+the toolkit's: it has no translation for qps, and they are not walked.
+
+    pseudo_language.py SOURCE_DIR WORK_DIR
+"""
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # no compiled copy of the modules below in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tree_copy import build, copy_tree, run  # noqa: E402
+
+SOURCE, WORK = (os.path.abspath(path) for path in sys.argv[1:3])
+TREE = os.path.join(WORK, "tree")
+BUILD = os.path.join(WORK, "build")
+FIELDS = {"Lib", "Con", "NDP", "Bloc", "Green", "Mar", "CHP", "ML", "Can", "PC", "Com", "Ltn",
+          "Ind"}
+# The pseudo-language's session; the command line's without a display, where what is refused
+# is said on standard error (with one, the window's box would say it).
+COMMAND_LINE = {"PATH": os.environ["PATH"], "LANG": "qps_PLOC.UTF-8", "LC_ALL": "",
+                "LANGUAGE": ""}
+PSEUDO = dict(COMMAND_LINE, QT_QPA_PLATFORM="offscreen")
+
+
+def setUpModule():
+    copy_tree(SOURCE, TREE)
+    po = os.path.join(TREE, "po")
+    run(sys.executable, os.path.join(TREE, "tests", "languages", "make_pseudo.py"),
+        os.path.join(po, "datachanger.pot"), os.path.join(po, "qps.po"))
+    with open(os.path.join(po, "LINGUAS"), "a", encoding="utf-8") as f:
+        f.write("qps\n")
+    with open(os.path.join(po, "languages"), "a", encoding="utf-8") as f:
+        f.write("qps     qps_PLOC  0x0501\n")  # Windows' own pseudo-locale
+    build(TREE, BUILD, "window_language_walk", "window_layout_tests", "datachanger-app")
+
+
+def untranslated_part(text):
+    """The words of the text outside every bracket that no language changes: empty for a
+    translated text."""
+    outside, depth = [], 0
+    for c in text:
+        if c == "[":
+            depth += 1
+        elif c == "]" and depth > 0:
+            depth -= 1
+            outside.append(" ")
+        elif depth == 0:
+            outside.append(c)
+    words = re.split(r"[\s:;,()\"'«»]+", "".join(outside))
+    return " ".join(word for word in words if word and not (
+        word in FIELDS or word in ("datachanger", "Form1", "shares", "rescale") or
+        word.startswith("-") or
+        re.fullmatch(r"[-+]?[0-9][0-9.,%]*", word) or re.fullmatch(r"[\w/.-]*\.\w+", word)))
+
+
+class PseudoLanguage(unittest.TestCase):
+    def test_the_window_shows_and_says_every_text_translated_and_each_fits(self):
+        for scale in ("1", "2"):
+            environment = dict(PSEUDO, QT_SCALE_FACTOR=scale)
+            with self.subTest(scale=scale):
+                walked = run(os.path.join(BUILD, "tests", "window", "window_language_walk"),
+                             env=environment)
+                print(scale, re.search(r"\d+ texts seen.*", walked).group(), file=sys.stderr)
+                run(os.path.join(BUILD, "tests", "window", "window_layout_tests"),
+                    "nothingIsCutOff", env=environment)
+
+    def test_the_command_line_says_every_text_translated(self):
+        program = os.path.join(BUILD, "app", "datachanger")
+        help_text = run(program, "--help", env=COMMAND_LINE)
+        self.assertEqual(untranslated_part(help_text), "", help_text)
+        data = os.path.join(WORK, "data")
+        os.makedirs(os.path.join(data, "backup"), exist_ok=True)
+        with open(os.path.join(data, "backup", "ridings_data.vtq"), "wb") as f:
+            f.write(b"Liberal\r\n1\r\nIndependent\r\n3\r\n")
+        with open(os.path.join(WORK, "series.csv"), "wb") as f:
+            f.write(b"output,Lib\nx.vtq,1.5\n")
+        for words in (["--frobnicate"], ["rescale", data, "--scenarios", "series.csv"],
+                      ["shares", os.path.join(WORK, "nowhere")]):
+            with self.subTest(words=words):
+                done = subprocess.run([program, *words], cwd=WORK, env=COMMAND_LINE,
+                                      capture_output=True, text=True, check=False, timeout=60)
+                self.assertEqual((done.returncode, done.stdout), (2, ""))
+                self.assertTrue(done.stderr.startswith("datachanger: "), done.stderr)
+                said = done.stderr.removeprefix("datachanger: ").replace(WORK, "")
+                self.assertIn("[", said)
+                self.assertEqual(untranslated_part(said), "", said)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
