@@ -10,7 +10,12 @@ refused option and a refused scenario row are bracketed too. Kept as they are: "
 names, numbers, file names, and the program's, its commands' and its options' names. Qt's own texts (a field's context menu) are
 the toolkit's: it has no translation for qps, and they are not walked.
 
-    pseudo_language.py SOURCE_DIR WORK_DIR
+    pseudo_language.py SOURCE_DIR WORK_DIR [--windows]
+
+With --windows (where the build found MinGW-w64 and Wine), the copy is cross-built for 64-bit
+Windows too, and the Win32 window is walked under Wine (win32_language_walk: every control's
+text and what its accessible object tells, the boxes, and every text's fit at 96 to 192 dots per
+inch, as layout_window_test.cpp measures it), in a Wine prefix of the copy's own.
 """
 import os
 import re
@@ -23,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tree_copy import build, copy_tree, run  # noqa: E402
 
 SOURCE, WORK = (os.path.abspath(path) for path in sys.argv[1:3])
+WINDOWS = "--windows" in sys.argv[3:]  # the Win32 window too, cross-built and run under Wine
 TREE = os.path.join(WORK, "tree")
 BUILD = os.path.join(WORK, "build")
 FIELDS = {"Lib", "Con", "NDP", "Bloc", "Green", "Mar", "CHP", "ML", "Can", "PC", "Com", "Ltn",
@@ -96,6 +102,24 @@ class PseudoLanguage(unittest.TestCase):
                 said = done.stderr.removeprefix("datachanger: ").replace(WORK, "")
                 self.assertIn("[", said)
                 self.assertEqual(untranslated_part(said), "", said)
+
+
+@unittest.skipUnless(WINDOWS, "run with --windows")
+class PseudoLanguageOnWindows(unittest.TestCase):
+    def test_the_win32_window_shows_and_tells_every_text_translated_and_each_fits(self):
+        folder = os.path.join(WORK, "build-windows64")
+        run("cmake", "-S", TREE, "-B", folder, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+            f"-DCMAKE_TOOLCHAIN_FILE={os.path.join(TREE, 'cmake', 'mingw-x86_64.cmake')}",
+            "-DBUILD_TESTING=ON", "-DPython3_EXECUTABLE=/usr/bin/python3")
+        run("cmake", "--build", folder, "--target", "win32_language_walk")
+        # Its Wine prefix is the copy's CTest fixture, made and removed around it.
+        said = run("ctest", "--test-dir", folder, "--output-on-failure", "-R",
+                   "^(wine_prefix|wine_prefix_removed|win32_language_walk)$",
+                   env=dict(os.environ, LC_ALL="C.UTF-8"))
+        self.assertIn("100% tests passed", said)
+        with open(os.path.join(folder, "Testing", "Temporary", "LastTest.log"),
+                  encoding="utf-8", errors="replace") as f:
+            print("Win32:", re.search(r"\d+ texts seen", f.read()).group(), file=sys.stderr)
 
 
 if __name__ == "__main__":

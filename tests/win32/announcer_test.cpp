@@ -16,6 +16,7 @@
 #include "announcer.h"
 #include "control_ids.h"
 #include "message_boxes.h"
+#include "message_loop.h"
 #include "win32_form1.h"
 
 namespace {
@@ -73,19 +74,6 @@ HRESULT WINAPI raiseNotificationEvent(IRawElementProviderSimple* provider, int k
     raised.push_back({elementWindow, kind, processing, std::wstring(text, ::SysStringLen(text)),
                       std::wstring(activityId, ::SysStringLen(activityId))});
     return S_OK;
-}
-
-// Handles the thread's messages, the timers' among them, for the time given.
-void handleMessagesFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(5);
-    }
 }
 
 class AnnouncerTest : public testing::Test {
