@@ -5,8 +5,10 @@ longer, "[Ŀôàđ ·]") is a language, qps, of po/LINGUAS (with its line in po/
 real language, and no build of this tree ships it). Built there: the Qt window's walk and
 layout tests and the scripted program. Under it, at 96 and 192 dots per inch, every text of the
 window, its accessible objects, its boxes and its announcements is bracketed
-(window_language_walk) and fits its control (window_layout_tests nothingIsCutOff); --help, a
-refused option and a refused scenario row are bracketed too. Kept as they are: "Form1", field
+(window_language_walk) and fits its control (window_layout_tests nothingIsCutOff); the real
+program, read end to end through the accessibility bus as a screen reader reads it
+(tests/e2e/atspi_reader.py) with its Load box, is bracketed; --help, a refused option and a
+refused scenario row are bracketed too. Kept as they are: "Form1", field
 names, numbers, file names, and the program's, its commands' and its options' names. Qt's own texts (a field's context menu) are
 the toolkit's: it has no translation for qps, and they are not walked.
 
@@ -19,6 +21,7 @@ inch, as layout_window_test.cpp measures it), in a Wine prefix of the copy's own
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import unittest
@@ -49,7 +52,8 @@ def setUpModule():
         f.write("qps\n")
     with open(os.path.join(po, "languages"), "a", encoding="utf-8") as f:
         f.write("qps     qps_PLOC  0x0501\n")  # Windows' own pseudo-locale
-    build(TREE, BUILD, "window_language_walk", "window_layout_tests", "datachanger-app")
+    build(TREE, BUILD, "window_language_walk", "window_layout_tests", "datachanger-app",
+          "datachanger-window")
 
 
 def untranslated_part(text):
@@ -82,6 +86,31 @@ class PseudoLanguage(unittest.TestCase):
                 run(os.path.join(BUILD, "tests", "window", "window_layout_tests"),
                     "nothingIsCutOff", env=environment)
 
+    def test_a_screen_reader_hears_every_text_translated_end_to_end(self):
+        # The real program on the demo data, read through the accessibility bus as Orca reads it
+        # (atspi_reader.py), and its Load box.
+        sys.path.insert(0, os.path.join(TREE, "tests", "e2e"))
+        import desktop  # noqa: E402 (the copy's end-to-end helpers)
+        folder = os.path.join(WORK, "demo")
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(os.path.join(TREE, "demo"), folder)
+        x_server = desktop.XServer()
+        self.addCleanup(x_server.close)
+        program = desktop.Program(
+            os.path.join(BUILD, "app", "datachanger"), folder, x_server, words=screen_reader_words(),
+            env={"LANG": "qps_PLOC.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None})
+        self.addCleanup(program.close)
+        program.click("Memo1")
+        program.click("Button1")
+        heard = [("box", program.close_box("datachanger"))]
+        for node in desktop.walk(program.accessible_windows()):
+            for key in ("name", "description", "value", "text"):
+                if isinstance(node.get(key), str):
+                    heard.append((f"{node['role']} {key}", node[key]))
+        faults = [(where, text) for where, text in heard if untranslated_part(text)]
+        print(f"AT-SPI: {len(heard)} texts heard", file=sys.stderr)
+        self.assertEqual(faults, [])
+
     def test_the_command_line_says_every_text_translated(self):
         program = os.path.join(BUILD, "app", "datachanger")
         help_text = run(program, "--help", env=COMMAND_LINE)
@@ -102,6 +131,25 @@ class PseudoLanguage(unittest.TestCase):
                 said = done.stderr.removeprefix("datachanger: ").replace(WORK, "")
                 self.assertIn("[", said)
                 self.assertEqual(untranslated_part(said), "", said)
+
+
+def screen_reader_words():
+    """What a screen reader hears of the window's controls in the pseudo-language, in the end-to-end
+    tests' form (desktop.ENGLISH): the copy's translations of the same texts."""
+    sys.path.insert(0, os.path.join(TREE, "po"))
+    import catalogue  # noqa: E402 (the copy's)
+    entries = catalogue.entries(os.path.join(TREE, "po", "qps.po"))
+    texts = {(entry.context, entry.english): entry.translation for entry in entries}
+    words = {design: texts[("", english)].replace("&", "")
+             for design, english in (("Button1", "&Load"), ("Button2", "Convert/&Save"),
+                                     ("Button3", "&Calculate"), ("Memo1", "Log"),
+                                     ("Gauge1", "Progress"), ("total", "Total"),
+                                     ("description", "votes per 10,000"))}
+    for key, english in (("current", "{1}, current share"), ("wanted", "{1}, wanted share")):
+        words[key] = texts[("", english)].replace("{1}", "{}")
+    # The parties' captions, in the roster's order, as the template lists them.
+    words["parties"] = [entry.translation for entry in entries if entry.context == "party"]
+    return words
 
 
 @unittest.skipUnless(WINDOWS, "run with --windows")
