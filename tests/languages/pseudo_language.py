@@ -17,7 +17,9 @@ the toolkit's: it has no translation for qps, and they are not walked.
 With --windows (where the build found MinGW-w64 and Wine), the copy is cross-built for 64-bit
 Windows too, and the Win32 window is walked under Wine (win32_language_walk: every control's
 text and what its accessible object tells, the boxes, and every text's fit at 96 to 192 dots per
-inch, as layout_window_test.cpp measures it), in a Wine prefix of the copy's own.
+inch, as layout_window_test.cpp measures it), in a Wine prefix of the copy's own; then the real
+datachanger.exe is read from another process (tests/e2e/wine/window_reader), its user's display
+language the pseudo-language's.
 """
 import os
 import re
@@ -41,6 +43,7 @@ FIELDS = {"Lib", "Con", "NDP", "Bloc", "Green", "Mar", "CHP", "ML", "Can", "PC",
 COMMAND_LINE = {"PATH": os.environ["PATH"], "LANG": "qps_PLOC.UTF-8", "LC_ALL": "",
                 "LANGUAGE": ""}
 PSEUDO = dict(COMMAND_LINE, QT_QPA_PLATFORM="offscreen")
+HAWAIIAN = 0x0475  # haw-US
 
 
 def setUpModule():
@@ -51,7 +54,9 @@ def setUpModule():
     with open(os.path.join(po, "LINGUAS"), "a", encoding="utf-8") as f:
         f.write("qps\n")
     with open(os.path.join(po, "languages"), "a", encoding="utf-8") as f:
-        f.write("qps     qps_PLOC  0x0501\n")  # Windows' own pseudo-locale
+        # Windows' pseudo-locale is 0x0501, which Wine does not know: Hawaiian's id, a display
+        # language Wine gives a process whose LC_MESSAGES is haw_US, stands for it.
+        f.write(f"qps     qps_PLOC  0x{HAWAIIAN:04X}\n")
     build(TREE, BUILD, "window_language_walk", "window_layout_tests", "datachanger-app",
           "datachanger-window")
 
@@ -154,12 +159,18 @@ def screen_reader_words():
 
 @unittest.skipUnless(WINDOWS, "run with --windows")
 class PseudoLanguageOnWindows(unittest.TestCase):
-    def test_the_win32_window_shows_and_tells_every_text_translated_and_each_fits(self):
-        folder = os.path.join(WORK, "build-windows64")
-        run("cmake", "-S", TREE, "-B", folder, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+    FOLDER = os.path.join(WORK, "build-windows64")
+
+    @classmethod
+    def setUpClass(cls):
+        run("cmake", "-S", TREE, "-B", cls.FOLDER, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
             f"-DCMAKE_TOOLCHAIN_FILE={os.path.join(TREE, 'cmake', 'mingw-x86_64.cmake')}",
             "-DBUILD_TESTING=ON", "-DPython3_EXECUTABLE=/usr/bin/python3")
-        run("cmake", "--build", folder, "--target", "win32_language_walk")
+        run("cmake", "--build", cls.FOLDER, "--target", "win32_language_walk", "datachanger-app",
+            "window_reader")
+
+    def test_the_win32_window_shows_and_tells_every_text_translated_and_each_fits(self):
+        folder = self.FOLDER
         # Its Wine prefix is the copy's CTest fixture, made and removed around it.
         said = run("ctest", "--test-dir", folder, "--output-on-failure", "-R",
                    "^(wine_prefix|wine_prefix_removed|win32_language_walk)$",
@@ -168,6 +179,44 @@ class PseudoLanguageOnWindows(unittest.TestCase):
         with open(os.path.join(folder, "Testing", "Temporary", "LastTest.log"),
                   encoding="utf-8", errors="replace") as f:
             print("Win32:", re.search(r"\d+ texts seen", f.read()).group(), file=sys.stderr)
+
+    def test_a_screen_reader_in_another_process_hears_every_text_translated(self):
+        # The real datachanger.exe on the demo data in a Wine prefix whose user's display
+        # language is the pseudo-language's, read from another process as a screen reader reads
+        # it (tests/e2e/wine/window_reader: each control's text, Active Accessibility's and UI
+        # Automation's names), and its Load box.
+        folder = self.FOLDER
+        sys.path.insert(0, os.path.join(TREE, "tests", "e2e"))
+        import desktop  # noqa: E402 (the copy's end-to-end helpers)
+        import wine_desktop  # noqa: E402
+        reader = os.path.join(folder, "tests", "e2e", "window_reader.exe")
+        locales = os.path.join(WORK, "locales")
+        os.makedirs(locales, exist_ok=True)
+        run("localedef", "--inputfile=en_US", "--charmap=UTF-8",
+            os.path.join(locales, "haw_US.UTF-8"))
+        data = os.path.join(WORK, "wine-demo")
+        shutil.rmtree(data, ignore_errors=True)
+        shutil.copytree(os.path.join(TREE, "demo"), data)
+        x_server = desktop.XServer(size="1600x1000")
+        self.addCleanup(x_server.close)
+        prefix = wine_desktop.WinePrefix(x_server, reader)
+        self.addCleanup(prefix.close)
+        program = wine_desktop.WineProgram(
+            os.path.join(folder, "app", "datachanger.exe"), reader, data, prefix, x_server,
+            env={"LOCPATH": locales, "LC_ALL": None, "LANG": "C.UTF-8",
+                 "LC_MESSAGES": "haw_US.UTF-8"})
+        self.addCleanup(program.close)
+        program.click("Button1")
+        heard = [("box", program.close_box("datachanger"))]
+        main = program.main_window()
+        heard += [("title", main["caption"])]
+        heard += [(control["name"], control["text"]) for control in main["children"]]
+        for name, names in program.accessible().items():
+            heard += [(f"{name} {kind}", text) for kind, text in names.items()
+                      if isinstance(text, str)]
+        faults = [(where, text) for where, text in heard if untranslated_part(text)]
+        print(f"window_reader: {len(heard)} texts heard", file=sys.stderr)
+        self.assertEqual(faults, [])
 
 
 if __name__ == "__main__":
