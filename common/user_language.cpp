@@ -9,10 +9,6 @@ namespace {
 
 using processing::Language;
 
-// A Windows LANGID is a primary language in its low ten bits and a sublanguage (a country, say)
-// above them.
-constexpr unsigned short kPrimaryLanguageBits = 0x3FF;
-
 // Whether a locale is C or POSIX, whose messages are the program's own (English): "C.UTF-8" is
 // the C locale with UTF-8 text.
 bool isCLocale(std::string_view locale) {
@@ -55,9 +51,7 @@ Language languageOfWindowsLanguage(unsigned short languageId) {
 }
 
 unsigned short windowsLanguageOfTexts(Language language, unsigned short userLanguageId) {
-    const unsigned short ofTexts = language.description().windowsLanguageId;
-    if ((userLanguageId & kPrimaryLanguageBits) == (ofTexts & kPrimaryLanguageBits)) {
-        return userLanguageId;
-    }
-    return ofTexts;
+    return Language::ofWindowsLanguage(userLanguageId) == language
+               ? userLanguageId
+               : language.description().windowsLanguageId;
 }

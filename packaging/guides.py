@@ -40,9 +40,7 @@ def guides(root, system):
         source = os.path.join(root, "docs", f"user-guide.{language.code}.md")
         if not os.path.exists(source):
             continue
-        names = {(entry.context, entry.english): entry.translation
-                 for entry in catalogue.entries(os.path.join(po_folder, f"{language.code}.po"))
-                 if catalogue.is_translated(entry)}
+        names = catalogue.translated_texts(os.path.join(po_folder, f"{language.code}.po"))
         stem, extension = os.path.splitext(english)
         name = names.get((context, english), f"{stem}.{language.code}{extension}")
         if not re.fullmatch(r"\w[-\w.]*", name) or name == english:

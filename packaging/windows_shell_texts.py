@@ -51,14 +51,8 @@ def translations(po_folder):
     translate stays in English, as in the program."""
     found = {}
     for language in languages.program_languages(po_folder)[1:]:
-        path = os.path.join(po_folder, f"{language.code}.po")
-        entries = catalogue.entries(path)
-        problems = catalogue.problems(entries)
-        if problems:
-            raise SystemExit("\n".join(f"{path}: {problem}" for problem in problems))
-        translated = {entry.english: entry.translation for entry in entries
-                      if not entry.context and catalogue.is_translated(entry)}
-        found[language.windows_primary] = {number: translated.get(english, english)
+        translated = catalogue.translated_texts(os.path.join(po_folder, f"{language.code}.po"))
+        found[language.windows_primary] = {number: translated.get(("", english), english)
                                            for number, english in TEXTS.items()}
     return found
 

@@ -84,3 +84,20 @@ def problems(catalogue):
                 sorted(PLACEHOLDER.findall(entry.translation)):
             found.append(f"{where}: the translation's placeholders differ")
     return found
+
+
+def checked(path):
+    """The entries of a catalogue the program takes; a problem stops the build (SystemExit,
+    with the file and each problem)."""
+    found = entries(path)
+    wrong = problems(found)
+    if wrong:
+        raise SystemExit("\n".join(f"{path}: {problem}" for problem in wrong))
+    return found
+
+
+def translated_texts(path):
+    """The translation of each text a catalogue the program takes translates, by context and
+    English text."""
+    return {(entry.context, entry.english): entry.translation
+            for entry in checked(path) if is_translated(entry)}

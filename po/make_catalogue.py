@@ -35,10 +35,7 @@ def plural_formula(path):
 def translations(path):
     """The catalogue's translated entries, sorted; stops at a problem, and says what is left in
     English."""
-    entries = catalogue.entries(path)
-    problems = catalogue.problems(entries)
-    if problems:
-        sys.exit("\n".join(f"{path}: {problem}" for problem in problems))
+    entries = catalogue.checked(path)
     translated = [e for e in entries if catalogue.is_translated(e)]
     if len(translated) < len(entries):
         print(f"{path}: {len(entries) - len(translated)} of {len(entries)} texts are not "

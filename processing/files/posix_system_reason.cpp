@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "processing/files/file_errors.h"
@@ -20,9 +19,6 @@ namespace {
 struct ReasonLanguage {
     std::string code;
     std::string localeOfTexts;
-    friend bool operator<(const ReasonLanguage& a, const ReasonLanguage& b) {
-        return std::tie(a.code, a.localeOfTexts) < std::tie(b.code, b.localeOfTexts);
-    }
 };
 
 // The locale whose messages a language's C library translations are read with, its text in
@@ -78,19 +74,19 @@ class ReasonLocales {
     }
 
     locale_t of(const ReasonLanguage& language) {
-        auto found = made_.find(language);
+        auto found = made_.find(language.code);
         if (found == made_.end()) {
             locale_t locale = language.code == "en" ? nullptr : localeOfLanguage(language);
             if (locale == nullptr) {
                 locale = ::newlocale(LC_ALL_MASK, "C", nullptr);
             }
-            found = made_.emplace(language, locale).first;
+            found = made_.emplace(language.code, locale).first;
         }
         return found->second;
     }
 
   private:
-    std::map<ReasonLanguage, locale_t> made_;
+    std::map<std::string, locale_t> made_;  // by the language's code
 };
 
 // The language set, and its locales.
