@@ -12,7 +12,6 @@
 #include <wrl/client.h>
 
 #include <chrono>
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,8 @@
 #include "control_ids.h"
 #include "message_boxes.h"
 #include "message_loop.h"
-#include "processing/roster.h"
 #include "processing/text/translation.h"
+#include "pseudo_texts.h"
 #include "scratch_files.h"
 #include "win32_form1.h"
 
@@ -40,84 +39,25 @@ std::wstring taken(BSTR text) {
     return value;
 }
 
-std::wstring wide(std::string_view ascii) {
-    return {ascii.begin(), ascii.end()};
-}
-
 // The boxes' caption: the program's file name, as the window gives it.
-std::wstring programTitle() {
+std::string programTitle() {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::string title = applicationTitle(path);
-    std::wstring text(static_cast<std::size_t>(::MultiByteToWideChar(
-                          CP_UTF8, 0, title.data(), static_cast<int>(title.size()), nullptr, 0)),
-                      L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), text.data(),
-                          static_cast<int>(text.size()));
-    return text;
-}
-
-bool isKept(const std::wstring& word) {
-    static const std::wstring title = programTitle();
-    if (word == L"Form1" || word == title || word == L"Tot" || word == L"NTot") {
-        return true;
-    }
-    const bool number = std::iswdigit(word.front()) != 0 &&
-                        word.find_first_not_of(L"-+0123456789.,%") == std::wstring::npos;
-    const std::size_t dot = word.rfind(L'.');
-    const bool fileName = dot != std::wstring::npos && dot + 1 < word.size() && dot > 0;
-    if (number || fileName) {
-        return true;
-    }
-    for (const processing::Party& party : processing::kRoster) {
-        if (word == wide(party.currentShareField) || word == wide(party.wantedShareField)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// What of the text stands outside every bracket and is not kept: empty for a translated text.
-std::wstring untranslatedPart(const std::wstring& text) {
-    std::wstring outside;
-    int depth = 0;
-    for (const wchar_t c : text) {
-        if (c == L'[') {
-            ++depth;
-        } else if (c == L']' && depth > 0) {
-            --depth;
-            outside += L' ';
-        } else if (depth == 0) {
-            outside += c;
-        }
-    }
-    std::wstring left;
-    std::wstring word;
-    for (const wchar_t c : outside + L' ') {
-        if (std::wstring_view(L" \t\r\n:;,()\"'\u00ab\u00bb&").find(c) == std::wstring_view::npos) {
-            word += c;
-        } else if (!word.empty()) {
-            if (!isKept(word)) {
-                left += word + L' ';
-            }
-            word.clear();
-        }
-    }
-    return left;
+    return applicationTitle(path);
 }
 
 class Walk {
   public:
-    void see(const std::wstring& where, const std::wstring& text) {
+    void see(const std::string& where, const std::wstring& text) {
         ++seen_;
-        const std::wstring left = untranslatedPart(text);
-        if (!left.empty()) {
-            ADD_FAILURE() << narrow(where) << ": \"" << narrow(text) << "\"";
+        static const std::string title = programTitle();
+        if (!test_support::untranslatedWords(narrow(text), title).empty()) {
+            ADD_FAILURE() << where << ": \"" << narrow(text) << "\"";
         }
     }
     // The control's text, and what its accessible object tells a screen reader.
     void control(HWND control) {
-        const std::wstring where = wide(control_id::name(::GetDlgCtrlID(control)));
+        const std::string where = control_id::name(::GetDlgCtrlID(control));
         see(where, windowText(control));
         // IAccessible's id written out, as a screen reader asks for it (liboleacc's
         // IID_IAccessible is its import stub's bytes: accessible_window_test.cpp).
@@ -127,7 +67,7 @@ class Walk {
         if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
                                                 kIAccessible,
                                                 reinterpret_cast<void**>(object.GetAddressOf())))) {
-            ADD_FAILURE() << narrow(where) << " has no accessible object";
+            ADD_FAILURE() << where << " has no accessible object";
             return;
         }
         VARIANT self{};
@@ -135,15 +75,15 @@ class Walk {
         self.lVal = CHILDID_SELF;
         BSTR text = nullptr;
         if (SUCCEEDED(object->get_accName(self, &text))) {
-            see(where + L" name", taken(text));
+            see(where + " name", taken(text));
         }
         text = nullptr;
         if (SUCCEEDED(object->get_accDescription(self, &text))) {
-            see(where + L" description", taken(text));
+            see(where + " description", taken(text));
         }
         text = nullptr;
         if (SUCCEEDED(object->get_accValue(self, &text))) {
-            see(where + L" value", taken(text));
+            see(where + " value", taken(text));
         }
     }
     int seen() const { return seen_; }
@@ -199,12 +139,12 @@ TEST(LanguageWalk, EveryTextIsInTheProgramsLanguage) {
         handleMessagesFor(500ms);
         ::SetWindowTextW(wantedLiberal, L"2500");  // what the walk reads of the fields: numbers
         handleMessagesFor(500ms);
-        walk.see(L"title", windowText(window));
+        walk.see("title", windowText(window));
         ::EnumChildWindows(window, &walkControl, reinterpret_cast<LPARAM>(&walk));
         ASSERT_GE(boxes.seen().size(), 3U);
         for (const MessageBoxes::Box& box : boxes.seen()) {
-            walk.see(L"box caption", box.caption);
-            walk.see(L"box", box.text);
+            walk.see("box caption", box.caption);
+            walk.see("box", box.text);
         }
         ::DestroyWindow(window);
     }

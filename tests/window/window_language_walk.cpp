@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <string>
 
 #include "application_title.h"
-#include "processing/roster.h"
+#include "pseudo_texts.h"
 #include "qt_form1.h"
 #include "qt_translations.h"
 #include "user_language.h"
@@ -36,50 +36,6 @@ class RecordedBoxes final : public MessageBoxes {
     QStringList shown;
 };
 
-// The words a text may hold outside brackets: the program's own names, which no language
-// changes.
-bool isKept(const QString& word, const QString& title) {
-    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9.,%]*$"));
-    static const QRegularExpression fileName(QStringLiteral("^[\\w/.-]*\\.\\w+$"));
-    if (word == QLatin1String("Form1") || word == title || number.match(word).hasMatch() ||
-        fileName.match(word).hasMatch()) {
-        return true;
-    }
-    for (const processing::Party& party : processing::kRoster) {
-        if (word == QLatin1String(party.currentShareField.data(),
-                                  static_cast<qsizetype>(party.currentShareField.size())) ||
-            word == QLatin1String(party.wantedShareField.data(),
-                                  static_cast<qsizetype>(party.wantedShareField.size()))) {
-            return true;
-        }
-    }
-    return word == QLatin1String("Tot") || word == QLatin1String("NTot");
-}
-
-// What of the text stands outside every bracket and is not kept: empty for a translated text.
-QString untranslatedPart(const QString& text, const QString& title) {
-    QString outside;
-    int depth = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('[')) {
-            ++depth;
-        } else if (c == QLatin1Char(']') && depth > 0) {
-            --depth;
-            outside += QLatin1Char(' ');
-        } else if (depth == 0) {
-            outside += c;
-        }
-    }
-    QStringList left;
-    static const QRegularExpression separators(QStringLiteral("[\\s:;,()\"'«»]+"));
-    for (const QString& word : outside.split(separators, Qt::SkipEmptyParts)) {
-        if (!isKept(word, title)) {
-            left << word;
-        }
-    }
-    return left.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 class WindowLanguageWalk : public QObject {
@@ -92,7 +48,7 @@ class WindowLanguageWalk : public QObject {
     void see(const QString& where, const QString& text);
     void walk(QWidget* widget);
 
-    QString title_;
+    std::string title_;
     QStringList faults_;
     int seen_ = 0;
 };
@@ -100,9 +56,10 @@ class WindowLanguageWalk : public QObject {
 void WindowLanguageWalk::see(const QString& where, const QString& text) {
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         ++seen_;
-        const QString left = untranslatedPart(line, title_);
-        if (!left.isEmpty()) {
-            faults_ << QStringLiteral("%1: \"%2\" (%3)").arg(where, line, left);
+        const std::string left = test_support::untranslatedWords(line.toStdString(), title_);
+        if (!left.empty()) {
+            faults_
+                << QStringLiteral("%1: \"%2\" (%3)").arg(where, line, QString::fromStdString(left));
         }
     }
 }
@@ -140,8 +97,7 @@ void WindowLanguageWalk::everyTextIsInTheProgramsLanguage() {
     processing::setLanguage(languageOfEnvironment());
     QVERIFY2(processing::currentLanguage().code() == "qps", "run in the pseudo-language");
     translateQtTexts();
-    title_ = QString::fromStdString(
-        ::applicationTitle(QCoreApplication::applicationFilePath().toStdU16String()));
+    title_ = ::applicationTitle(QCoreApplication::applicationFilePath().toStdU16String());
     const HeardEvents heard;
     QTemporaryDir folder;
     writeBytes(folder.filePath(QStringLiteral("backup/ridings_data.vtq")), kSource);
