@@ -6,7 +6,8 @@
 //
 //   no-file-flush    the new file is not flushed before it is renamed over the target;
 //   no-folder-flush  the folder is not flushed after the rename;
-//   in-place         the target itself is truncated and written instead of a new file.
+//   in-place         the target itself is written over from its start, instead of a new file,
+//                    and cut to its new length before it is flushed.
 //
 // "save" runs the tally first and then asks for the shares bench_passes asks for by default.
 // Exits with 0 when the pass is done, 1 when it fails (its message on standard error), 2 on
@@ -38,14 +39,23 @@ class PlantedFault final : public processing::SystemCalls {
     explicit PlantedFault(Fault fault) : fault_(fault) {}
 
     SystemError flush(FileHandle file) override {
-        return fault_ == Fault::NoFileFlush ? 0 : SystemCalls::flush(file);
+        if (fault_ == Fault::NoFileFlush) {
+            return 0;
+        }
+        if (inPlace_ && file == inPlaceFile_) {
+            const off_t written = ::lseek(static_cast<int>(file), 0, SEEK_CUR);
+            if (written < 0 || ::ftruncate(static_cast<int>(file), written) != 0) {
+                return errno;
+            }
+        }
+        return SystemCalls::flush(file);
     }
     SystemError flushFolder(const Path& file) override {
         return fault_ == Fault::NoFolderFlush ? 0 : SystemCalls::flushFolder(file);
     }
 
     // In place: the writer checks its target first, then creates its temporary file, which
-    // here is the target, emptied; the replace has nothing left to do.
+    // here is the target, opened as it is; the replace has nothing left to do.
     SystemError checkReplaceable(const Path& target) override {
         target_ = target;
         return SystemCalls::checkReplaceable(target);
@@ -54,11 +64,11 @@ class PlantedFault final : public processing::SystemCalls {
         if (fault_ != Fault::InPlace) {
             return SystemCalls::createNew(path, file);
         }
-        const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             return errno;
         }
-        file = fd;
+        file = inPlaceFile_ = fd;
         inPlace_ = path;
         return 0;
     }
@@ -76,6 +86,7 @@ class PlantedFault final : public processing::SystemCalls {
     Fault fault_;
     Path target_;
     std::optional<Path> inPlace_;
+    FileHandle inPlaceFile_ = processing::kNoFile;
 };
 
 std::optional<Fault> faultNamed(std::string_view name) {

@@ -17,13 +17,14 @@ three faults planted in the system calls (power_cut_driver --plant) must make so
     python3 test_power_cut.py --driver build/tests/durability/power_cut_driver \
         [--app build/app/datachanger] --demo demo
 
-Needs /dev/fuse, fusermount3 and Debian's python3-pyfuse3 under /usr/bin/python3.
+Runs in mount and process namespaces of its own (namespaces.py), so that its file system daemon
+and mounts end with it. Needs /dev/fuse, fusermount3, unshare and Debian's python3-pyfuse3 under
+/usr/bin/python3.
 """
 import argparse
 import hashlib
 import os
 import pickle
-import re
 import shutil
 import subprocess
 import sys
@@ -34,28 +35,13 @@ sys.dont_write_bytecode = True  # no compiled copies of the modules below in the
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import crash_states  # noqa: E402
+import namespaces  # noqa: E402
+from power_cut_checks import (PASS_NAMES, TARGETS, Passes, read_tree,  # noqa: E402
+                               tree_problem)
 
-OPTIONS = argparse.Namespace(driver=None, app=None, demo=None)
+OPTIONS = argparse.Namespace(driver=None, app=None, demo=None, passes=None)
 ROOT = os.path.join(HERE, "..", "..")
 SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's pyfuse3 is
-TARGETS = {"load": "new.txt", "save": "ridings_data.vtq"}
-DATA_FILES = ("new.txt", "ridings_data.vtq")
-# The program's temporary files, beside their targets: ".new.txt.PROCESS-COUNTER-ATTEMPT.tmp".
-TEMPORARY = re.compile(r"^\.(new\.txt|ridings_data\.vtq)\.\d+-\d+-\d+\.tmp$")
-PASS_NAMES = {"load": "Load", "save": "Convert/Save"}
-
-
-def read_tree(folder):
-    """{relative path: bytes, or None for a folder}, as crash_states builds them."""
-    tree = {}
-    for parent, folders, files in os.walk(folder):
-        relative = os.path.relpath(parent, folder)
-        for name in folders:
-            tree[os.path.normpath(os.path.join(relative, name))] = None
-        for name in files:
-            with open(os.path.join(parent, name), "rb") as f:
-                tree[os.path.normpath(os.path.join(relative, name))] = f.read()
-    return tree
 
 
 def write_tree(tree, folder):
@@ -74,15 +60,7 @@ def tree_key(tree):
 
 
 def run_pass(pass_name, folder, *plant):
-    """The pass on the folder: through the real program's scripted run ("shares" is Load and
-    Calculate, "rescale" Load, Calculate and Convert/Save) where it is given; through the driver,
-    which can plant a fault in the system calls, where a fault is planted or no program is."""
-    if OPTIONS.app and not plant:
-        words = ["shares"] if pass_name == "load" else ["rescale", "--share", "Lib=4000",
-                                                         "--share", "Con=2500"]
-        return subprocess.run([OPTIONS.app, *words, folder], capture_output=True, timeout=120)
-    return subprocess.run([OPTIONS.driver, pass_name, folder, *plant], capture_output=True,
-                          timeout=120)
+    return OPTIONS.passes.run(pass_name, folder, *plant)
 
 
 class RecordedPass:
@@ -138,14 +116,8 @@ class PowerCutTest(unittest.TestCase):
         """A copy of `data` as the pass finds it: loaded first for Convert/Save, and with an
         earlier version of the pass's target when `earlier` is set."""
         folder = tempfile.mkdtemp(prefix="datachanger-before-", dir=self.scratch)
-        os.rmdir(folder)
-        shutil.copytree(data, folder)
-        if pass_name == "save":
-            ran = run_pass("load", folder)
-            self.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
-        if earlier:
-            with open(os.path.join(folder, TARGETS[pass_name]), "wb") as f:
-                f.write(b"An earlier version of this file, not yet replaced.\r\n" * 40)
+        problem = OPTIONS.passes.prepare(data, folder, pass_name, earlier)
+        self.assertIsNone(problem)
         return folder
 
     def sweep(self, data, pass_name, earlier=True, plant=()):
@@ -171,7 +143,7 @@ class PowerCutTest(unittest.TestCase):
             built += 1
             key = tree_key(cut.tree)
             if key not in checked:
-                checked[key] = self.check_state(cut.tree, before, after, target, pass_name)
+                checked[key] = self.check_state(cut.tree, before, after, pass_name)
             if checked[key]:
                 problems.append(f"{cut}: {checked[key]}")
             elif cut.after == cut.of and cut.tree.get(target) != after[target]:
@@ -183,34 +155,18 @@ class PowerCutTest(unittest.TestCase):
               f"different ones checked, {len(problems)} failed", file=sys.stderr)
         return problems
 
-    def check_state(self, tree, before, after, target, pass_name):
+    def check_state(self, tree, before, after, pass_name):
         """What is wrong with one state a cut left, or None."""
-        for name in DATA_FILES:
-            if tree.get(name) not in (before.get(name), after.get(name)):
-                return (f"{name} is neither what it was before the pass nor the new bytes "
-                        f"({len(tree[name]) if tree.get(name) is not None else 'a folder'} "
-                        f"bytes)" if name in tree else f"{name} is gone")
-        if {p: d for p, d in tree.items() if p.startswith("backup")} != \
-                {p: d for p, d in before.items() if p.startswith("backup")}:
-            return "backup/ has changed"
-        others = [p for p in tree if p not in DATA_FILES and not p.startswith("backup")
-                  and not TEMPORARY.match(p)]
-        if others:
-            return f"files that are not the program's: {others}"
+        problem = tree_problem(tree, before, after)
+        if problem:
+            return problem
         state = tempfile.mkdtemp(prefix="datachanger-cut-", dir=self.scratch)
         try:
             os.rmdir(state)
             write_tree(tree, state)
-            ran = run_pass(pass_name, state)
-            if ran.returncode != 0:
-                return (f"{PASS_NAMES[pass_name]} again fails on this state: "
-                        f"{ran.stderr.decode(errors='replace').strip()}")
-            with open(os.path.join(state, target), "rb") as f:
-                if f.read() != after[target]:
-                    return f"{PASS_NAMES[pass_name]} again writes other bytes to {target}"
+            return OPTIONS.passes.next_pass_problem(pass_name, state, after)
         finally:
             shutil.rmtree(state)
-        return None
 
     def assert_no_problem(self, problems):
         self.assertEqual(problems[:5], [], f"{len(problems)} states failed")
@@ -244,6 +200,7 @@ def main():
     args, rest = parser.parse_known_args()
     OPTIONS.driver, OPTIONS.demo = os.path.abspath(args.driver), os.path.abspath(args.demo)
     OPTIONS.app = args.app and os.path.abspath(args.app)
+    OPTIONS.passes = Passes(OPTIONS.driver, OPTIONS.app)
     missing = [what for what, present in [
         ("/dev/fuse", os.path.exists("/dev/fuse")),
         ("fusermount3", shutil.which("fusermount3")),
@@ -253,6 +210,7 @@ def main():
         print(f"missing: {', '.join(missing)} (scripts/install-dependencies tests)",
               file=sys.stderr)
         return 1
+    namespaces.enter()
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1
 
