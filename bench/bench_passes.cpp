@@ -1,11 +1,11 @@
 // Runs one pass of the program on the data files in a folder, without a window, and prints how
 // long the pass took and the process's peak memory in kilobytes:
 //
-//   bench_passes load|calculate|save FOLDER [NEW SHARE ...]
+//   bench_passes load|calculate|save FOLDER [NEW SHARE ...|FIELD=SHARE ...]
 //   bench_passes shares FOLDER
 //
 // "save" first runs the tally (not timed) and then asks for wanted shares as an operator would:
-// the thirteen given ones, or by default two shares other than the current ones. "shares" runs
+// the thirteen given ones, or those given by field ("Lib=4000"), the others kept. "shares" runs
 // the tally and prints the thirteen shares it shows instead of the time.
 #ifdef _WIN32
 #include <windows.h>
@@ -23,6 +23,7 @@
 #include "processing/passes.h"
 #include "processing/roster.h"
 #include "processing/text/integer_text.h"
+#include "share_words.h"
 
 namespace {
 
@@ -41,10 +42,15 @@ long peakMemoryKilobytes() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3 && argc != 3 + processing::kPartyCount) {
-        std::fputs("usage: bench_passes load|calculate|save|shares FOLDER [NEW SHARE ...]\n",
-                   stderr);
+    const auto usage = [] {
+        std::fputs(
+            "usage: bench_passes load|calculate|save|shares FOLDER "
+            "[NEW SHARE ...|FIELD=SHARE ...]\n",
+            stderr);
         return 2;
+    };
+    if (argc < 3) {
+        return usage();
     }
     const std::string_view pass = argv[1];
     const std::filesystem::path folder = argv[2];
@@ -54,12 +60,15 @@ int main(int argc, char* argv[]) {
         processing::PartyShares wanted{};
         if (pass == "save") {
             current = wanted = processing::tallyShares(window, folder);
-            if (argc == 3) {
-                wanted[0] = 4000;
-                wanted[1] = 2500;
-            }
-            for (int party = 0; 3 + party < argc; ++party) {
-                wanted[party] = processing::shareValue(argv[3 + party]);
+            if (argc == 3 + processing::kPartyCount &&
+                std::string_view(argv[3]).find('=') == std::string_view::npos) {
+                for (int party = 0; party < processing::kPartyCount; ++party) {
+                    wanted[party] = processing::shareValue(argv[3 + party]);
+                }
+            } else if (const auto given = bench::withShareWords(current, argv + 3, argc - 3)) {
+                wanted = *given;
+            } else {
+                return usage();
             }
         }
         const auto start = std::chrono::steady_clock::now();

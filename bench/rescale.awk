@@ -3,10 +3,11 @@
 # ratio (wanted share over current share) into a new file, as `datachanger rescale` does. Then
 # run `sync` on both files, as the program flushes them:
 #
-#   LC_ALL=C mawk -v copy=new.txt -v out=FILE -v Liberal=4000 -v Conservative=2500 \
+#   LC_ALL=C mawk -v copy=new.txt -v out=FILE -v shares="Lib=4000 Con=2500" \
 #       -f rescale.awk backup/ridings_data.vtq && sync new.txt FILE
 #
-# Lines end with CR LF; the party names are Windows-1252. A party given no share keeps its own.
+# Lines end with CR LF; the party names are Windows-1252. The shares are given by the parties'
+# share fields, as `datachanger rescale --share` takes them; a party given no share keeps its own.
 BEGIN {
     RS = "\r\n"
     ORS = "\r\n"
@@ -14,8 +15,13 @@ BEGIN {
               "Christian Heritage|Marxist-Leninist|Canadian Action|Progressive Canadian|" \
               "Communist|Libertarian|Independent", names, "|")
     for (i = 1; i <= n; i++) party[names[i]] = i
-    given[1] = Liberal
-    given[2] = Conservative
+    split("Lib|Con|NDP|Bloc|Green|Marijuana|CHP|MLP|CAP|PCP|Communist|Libertarian|Ind", fields, "|")
+    for (i = 1; i <= n; i++) field[fields[i]] = i
+    words = split(shares, share_words, " ")
+    for (i = 1; i <= words; i++) {
+        split(share_words[i], field_and_share, "=")
+        given[field[field_and_share[1]]] = field_and_share[2]
+    }
 }
 $0 == "" || /^\/\/\// || /^\/\/ / { next }
 { print > copy }

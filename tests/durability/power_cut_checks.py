@@ -6,6 +6,13 @@ import re
 import shutil
 import subprocess
 
+# The wanted shares the power-cut tests, their driver and the benchmarks ask for, one
+# "FIELD=SHARE" a line.
+SHARES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench",
+                           "wanted_shares")
+with open(SHARES_FILE) as shares_file:
+    SHARES = shares_file.read().split()
+SHARE_WORDS = [word for share in SHARES for word in ("--share", share)]
 TARGETS = {"load": "new.txt", "save": "ridings_data.vtq"}
 DATA_FILES = ("new.txt", "ridings_data.vtq")
 # The program's temporary files, beside their targets: ".new.txt.PROCESS-COUNTER-ATTEMPT.tmp".
@@ -24,11 +31,11 @@ class Passes:
 
     def run(self, pass_name, folder, *plant):
         if self.app and not plant:
-            words = ["shares"] if pass_name == "load" else ["rescale", "--share", "Lib=4000",
-                                                             "--share", "Con=2500"]
+            words = ["shares"] if pass_name == "load" else ["rescale", *SHARE_WORDS]
             return subprocess.run([self.app, *words, folder], capture_output=True, timeout=120)
-        return subprocess.run([self.driver, pass_name, folder, *plant], capture_output=True,
-                              timeout=120)
+        return subprocess.run([self.driver, pass_name, folder,
+                               *(SHARES if pass_name == "save" else []), *plant],
+                              capture_output=True, timeout=120)
 
     def prepare(self, data, folder, pass_name, earlier):
         """Copies the data folder `data` into `folder` as the pass finds it: loaded first for

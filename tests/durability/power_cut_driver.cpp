@@ -2,14 +2,14 @@
 // test: with the real system calls, or with one fault planted in them that loses a file at a
 // power cut, which the test must then find:
 //
-//   power_cut_driver load|save FOLDER [--plant no-file-flush|no-folder-flush|in-place]
+//   power_cut_driver load|save FOLDER [FIELD=SHARE ...] [--plant no-file-flush|...]
 //
 //   no-file-flush    the new file is not flushed before it is renamed over the target;
 //   no-folder-flush  the folder is not flushed after the rename;
 //   in-place         the target itself is written over from its start, instead of a new file,
 //                    and cut to its new length before it is flushed.
 //
-// "save" runs the tally first and then asks for the shares bench_passes asks for by default.
+// "save" runs the tally first and then asks for the shares given ("Lib=4000"), the others kept.
 // Exits with 0 when the pass is done, 1 when it fails (its message on standard error), 2 on
 // wrong words.
 #include <fcntl.h>
@@ -22,6 +22,7 @@
 #include <optional>
 #include <string_view>
 
+#include "bench/share_words.h"
 #include "processing/files/system_calls.h"
 #include "processing/passes.h"
 
@@ -104,7 +105,7 @@ std::optional<Fault> faultNamed(std::string_view name) {
 
 int usage() {
     std::fputs(
-        "usage: power_cut_driver load|save FOLDER "
+        "usage: power_cut_driver load|save FOLDER [FIELD=SHARE ...] "
         "[--plant no-file-flush|no-folder-flush|in-place]\n",
         stderr);
     return 2;
@@ -113,7 +114,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3 && !(argc == 5 && std::string_view(argv[3]) == "--plant")) {
+    if (argc < 3) {
         return usage();
     }
     const std::string_view pass = argv[1];
@@ -121,13 +122,15 @@ int main(int argc, char* argv[]) {
     if (pass != "load" && pass != "save") {
         return usage();
     }
+    int shareWords = argc - 3;
     std::optional<PlantedFault> planted;
-    if (argc == 5) {
-        const std::optional<Fault> fault = faultNamed(argv[4]);
+    if (argc >= 5 && std::string_view(argv[argc - 2]) == "--plant") {
+        const std::optional<Fault> fault = faultNamed(argv[argc - 1]);
         if (!fault) {
             return usage();
         }
         planted.emplace(*fault);
+        shareWords -= 2;
     }
     std::optional<processing::ScopedSystemCalls> installed;
     if (planted) {
@@ -139,10 +142,12 @@ int main(int argc, char* argv[]) {
             processing::compactSource(window, folder);
         } else {
             const processing::PartyShares current = processing::tallyShares(window, folder);
-            processing::PartyShares wanted = current;
-            wanted[0] = 4000;
-            wanted[1] = 2500;
-            processing::rescaleCounts(window, folder, processing::givenShares(current, wanted),
+            const std::optional<processing::PartyShares> wanted =
+                bench::withShareWords(current, argv + 3, shareWords);
+            if (!wanted) {
+                return usage();
+            }
+            processing::rescaleCounts(window, folder, processing::givenShares(current, *wanted),
                                       ".");
         }
     } catch (const std::exception& error) {
