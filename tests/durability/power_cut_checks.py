@@ -13,54 +13,93 @@ SHARES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 with open(SHARES_FILE) as shares_file:
     SHARES = shares_file.read().split()
 SHARE_WORDS = [word for share in SHARES for word in ("--share", share)]
-TARGETS = {"load": "new.txt", "save": "ridings_data.vtq"}
-DATA_FILES = ("new.txt", "ridings_data.vtq")
-# The program's temporary files, beside their targets: ".new.txt.PROCESS-COUNTER-ATTEMPT.tmp".
-TEMPORARY = re.compile(r"^\.(new\.txt|ridings_data\.vtq)\.\d+-\d+-\d+\.tmp$")
-PASS_NAMES = {"load": "Load", "save": "Convert/Save"}
 EARLIER = b"An earlier version of this file, not yet replaced.\r\n" * 40
+# The series of two scenarios, into the folder other/: the first with every share, the second
+# with the last only.
+FIELDS = [share.split("=")[0] for share in SHARES]
+VALUES = [share.split("=")[1] for share in SHARES]
+SERIES = (f"output,{','.join(FIELDS)}\nother/first.vtq,{','.join(VALUES)}\n"
+          f"other/second.vtq,{',' * (len(VALUES) - 1)}{VALUES[-1]}\n").encode()
+
+
+class PassKind:
+    """One way of running the passes: its name, the files it writes (relative to the data
+    folder), and the scripted run's words for a data folder."""
+
+    def __init__(self, title, targets, words):
+        self.title, self.targets, self.words = title, targets, words
+
+
+PASSES = {
+    "load": PassKind("Load", ["new.txt"], lambda folder: ["shares", folder]),
+    "save": PassKind("Convert/Save", ["new.txt", "ridings_data.vtq"],
+                     lambda folder: ["rescale", folder, *SHARE_WORDS]),
+    "output": PassKind("Convert/Save into another folder", ["new.txt", "other/rescaled.vtq"],
+                       lambda folder: ["rescale", folder, *SHARE_WORDS, "--output",
+                                       os.path.join(folder, "other", "rescaled.vtq")]),
+    "scenarios": PassKind("a series of two scenarios",
+                          ["new.txt", "other/first.vtq", "other/second.vtq"],
+                          lambda folder: ["rescale", folder, "--scenarios",
+                                          os.path.join(folder, "series.csv")]),
+}
+DRIVEN = ("load", "save")  # what the driver runs, with or without a planted fault
+
+
+def temporary_of(path, targets):
+    """Whether `path` is named as the program names a temporary file beside one of `targets`:
+    ".new.txt.PROCESS-COUNTER-ATTEMPT.tmp"."""
+    folder, name = os.path.split(path)
+    return any(os.path.dirname(target) == folder and re.fullmatch(
+        r"\." + re.escape(os.path.basename(target)) + r"\.\d+-\d+-\d+\.tmp", name)
+        for target in targets)
 
 
 class Passes:
     """The passes: the real program's scripted run ("shares" is Load and Calculate, "rescale"
-    Load, Calculate and Convert/Save) where it is given; the driver, which can plant a fault in
-    the system calls, where a fault is planted or no program is."""
+    Load, Calculate and Convert/Save), in the data folder, where it is given; the driver, which
+    can plant a fault in the system calls, where a fault is planted or no program is."""
 
     def __init__(self, driver, app):
         self.driver, self.app = driver, app
 
     def run(self, pass_name, folder, *plant):
         if self.app and not plant:
-            words = ["shares"] if pass_name == "load" else ["rescale", *SHARE_WORDS]
-            return subprocess.run([self.app, *words, folder], capture_output=True, timeout=120)
-        return subprocess.run([self.driver, pass_name, folder,
-                               *(SHARES if pass_name == "save" else []), *plant],
-                              capture_output=True, timeout=120)
+            command = [self.app, *PASSES[pass_name].words(folder)]
+        else:
+            command = [self.driver, pass_name, folder, *(SHARES if pass_name == "save" else []),
+                       *plant]
+        return subprocess.run(command, capture_output=True, timeout=120, cwd=folder)
 
     def prepare(self, data, folder, pass_name, earlier):
         """Copies the data folder `data` into `folder` as the pass finds it: loaded first for
-        Convert/Save, and with an earlier version of the pass's target when `earlier` is set.
-        Returns None, or what went wrong."""
+        the passes that write a rescaled file, with the folder other/ and the series they write
+        into, and with an earlier version of each file the pass writes but new.txt when
+        `earlier` is set (of new.txt for Load). Returns None, or what went wrong."""
         shutil.copytree(data, folder, dirs_exist_ok=True)
-        if pass_name == "save":
+        if pass_name != "load":
+            os.makedirs(os.path.join(folder, "other"))
+            with open(os.path.join(folder, "series.csv"), "wb") as f:
+                f.write(SERIES)
             ran = self.run("load", folder)
             if ran.returncode != 0:
                 return ran.stderr.decode(errors="replace")
         if earlier:
-            with open(os.path.join(folder, TARGETS[pass_name]), "wb") as f:
-                f.write(EARLIER)
+            for target in PASSES[pass_name].targets[pass_name != "load":]:
+                with open(os.path.join(folder, target), "wb") as f:
+                    f.write(EARLIER)
         return None
 
     def next_pass_problem(self, pass_name, folder, after):
         """Runs the pass again on a state a cut left: what is wrong, or None when it succeeds
         and writes the new bytes."""
+        title = PASSES[pass_name].title
         ran = self.run(pass_name, folder)
         if ran.returncode != 0:
-            return (f"{PASS_NAMES[pass_name]} again fails on this state: "
-                    f"{ran.stderr.decode(errors='replace').strip()}")
-        with open(os.path.join(folder, TARGETS[pass_name]), "rb") as f:
-            if f.read() != after[TARGETS[pass_name]]:
-                return f"{PASS_NAMES[pass_name]} again writes other bytes to {TARGETS[pass_name]}"
+            return f"{title} again fails on this state: {ran.stderr.decode(errors='replace')}"
+        for target in PASSES[pass_name].targets:
+            with open(os.path.join(folder, target), "rb") as f:
+                if f.read() != after[target]:
+                    return f"{title} again writes other bytes to {target}"
         return None
 
 
@@ -80,20 +119,51 @@ def read_tree(folder, ignored=()):
     return tree
 
 
-def tree_problem(tree, before, after):
-    """What is wrong with the files a cut left, or None: each data file is what it was before
-    the pass (or absent, if it was) or exactly the new bytes; backup/ is unchanged; nothing else
-    is there but the program's temporary files."""
-    for name in DATA_FILES:
+def read_attributes(folder, ignored=()):
+    """{relative path: (mode, uid, gid)} of everything in the folder but the top-level names in
+    `ignored`."""
+    attributes = {}
+    for parent, folders, files in os.walk(folder):
+        relative = os.path.relpath(parent, folder)
+        if relative == ".":
+            folders[:] = [name for name in folders if name not in ignored]
+        for name in folders + files:
+            status = os.lstat(os.path.join(parent, name))
+            attributes[os.path.normpath(os.path.join(relative, name))] = (
+                status.st_mode & 0o7777, status.st_uid, status.st_gid)
+    return attributes
+
+
+def attributes_problem(tree, attributes, before, after, targets):
+    """What is wrong with the modes and owners a cut left, or None: each file the pass writes
+    has the mode and owner that go with its bytes, before the pass or after it; everything else
+    that was there keeps its own. `before` and `after` are (tree, attributes)."""
+    for name in targets:
+        if name in tree:
+            pairs = [(state[0].get(name), state[1].get(name)) for state in (before, after)]
+            if (tree[name], attributes.get(name)) not in pairs:
+                return (f"{name} has the mode and owner {attributes.get(name)}, where its bytes "
+                        f"go with {[pair[1] for pair in pairs if pair[0] == tree[name]]}")
+    for path, kept in before[1].items():
+        if path not in targets and attributes.get(path) != kept:
+            return f"{path} has the mode and owner {attributes.get(path)}, not {kept}"
+    return None
+
+
+def tree_problem(tree, before, after, targets):
+    """What is wrong with the files a cut left, or None: each file the pass writes is what it
+    was before the pass (or absent, if it was) or exactly the new bytes; everything else that
+    was there is as it was; nothing is added but the program's temporary files."""
+    for name in targets:
         if tree.get(name) not in (before.get(name), after.get(name)):
             return (f"{name} is neither what it was before the pass nor the new bytes "
                     f"({len(tree[name]) if tree.get(name) is not None else 'a folder'} "
                     f"bytes)" if name in tree else f"{name} is gone")
-    if {p: d for p, d in tree.items() if p.startswith("backup")} != \
-            {p: d for p, d in before.items() if p.startswith("backup")}:
-        return "backup/ has changed"
-    others = [p for p in tree if p not in DATA_FILES and not p.startswith("backup")
-              and not TEMPORARY.match(p)]
+    for path, kept in before.items():
+        if path not in targets and (path not in tree or tree[path] != kept):
+            return f"{path} has changed" if path in tree else f"{path} is gone"
+    others = [p for p in tree if p not in before and p not in targets
+              and not temporary_of(p, targets)]
     if others:
         return f"files that are not the program's: {others}"
     return None

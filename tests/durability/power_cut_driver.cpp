@@ -7,7 +7,10 @@
 //   no-file-flush    the new file is not flushed before it is renamed over the target;
 //   no-folder-flush  the folder is not flushed after the rename;
 //   in-place         the target itself is written over from its start, instead of a new file,
-//                    and cut to its new length before it is flushed.
+//                    and cut to its new length before it is flushed;
+//   source-opened-for-writing
+//                    the source is opened for reading and writing, which loses nothing but
+//                    must not happen: it fails for a user who may only read it.
 //
 // "save" runs the tally first and then asks for the shares given ("Lib=4000"), the others kept.
 // Exits with 0 when the pass is done, 1 when it fails (its message on standard error), 2 on
@@ -32,12 +35,24 @@ using processing::FileHandle;
 using processing::SystemError;
 using Path = std::filesystem::path;
 
-enum class Fault { NoFileFlush, NoFolderFlush, InPlace };
+enum class Fault { NoFileFlush, NoFolderFlush, InPlace, SourceOpenedForWriting };
 
 // The real calls but for the planted fault.
 class PlantedFault final : public processing::SystemCalls {
   public:
     explicit PlantedFault(Fault fault) : fault_(fault) {}
+
+    SystemError openForReading(const Path& path, FileHandle& file) override {
+        if (fault_ != Fault::SourceOpenedForWriting) {
+            return SystemCalls::openForReading(path, file);
+        }
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            return errno;
+        }
+        file = fd;
+        return 0;
+    }
 
     SystemError flush(FileHandle file) override {
         if (fault_ == Fault::NoFileFlush) {
@@ -100,13 +115,16 @@ std::optional<Fault> faultNamed(std::string_view name) {
     if (name == "in-place") {
         return Fault::InPlace;
     }
+    if (name == "source-opened-for-writing") {
+        return Fault::SourceOpenedForWriting;
+    }
     return std::nullopt;
 }
 
 int usage() {
     std::fputs(
         "usage: power_cut_driver load|save FOLDER [FIELD=SHARE ...] "
-        "[--plant no-file-flush|no-folder-flush|in-place]\n",
+        "[--plant no-file-flush|no-folder-flush|in-place|source-opened-for-writing]\n",
         stderr);
     return 2;
 }

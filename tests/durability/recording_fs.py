@@ -7,17 +7,20 @@ It starts with a copy of the folder SEED (taken as durable: it stands for what a
 before the pass) and mounts it at MOUNTPOINT. Once mounted it prints "mounted" on standard
 output. When it is unmounted (fusermount3 -u MOUNTPOINT) it writes RECORDING, a pickle:
 
-    {"initial": {inode: ("dir", {name: inode}) | ("file", bytes)},
+    {"initial": {inode: ("dir", {name: inode}, attributes) | ("file", bytes, attributes)},
      "requests": [(kind, ...), ...]}
 
-with, in the order the kernel handed them over, every request that changes the tree and every
-flush:
+with, in the order the kernel handed them over, every request that changes the tree or may
+(an open for writing), and every flush:
 
-    ("create", parent, name, inode)       ("mkdir", parent, name, inode)
+    ("create", parent, name, inode, attributes)     ("mkdir", parent, name, inode, attributes)
+    ("open", inode)                       an open of a file for writing
     ("write", inode, offset, bytes)       ("setattr", inode, {"size"|"mode"|"uid"|"gid": n})
     ("rename", parent, name, new_parent, new_name)
     ("unlink", parent, name)              ("rmdir", parent, name)
     ("fsync", inode)                      ("fsyncdir", inode)
+
+where attributes are (mode without the file type, uid, gid).
 
 Names are bytes. The kernel is kept from holding anything back: no writeback cache, direct I/O
 on every file (each write reaches the file system when the program makes it, cut in requests
@@ -47,6 +50,9 @@ class Node:
         self.entries = {} if stat.S_ISDIR(mode) else None
         self.changed_ns = time.time_ns()
 
+    def attributes(self):
+        return (stat.S_IMODE(self.mode), self.uid, self.gid)
+
 
 class RecordingFileSystem(pyfuse3.Operations):
     enable_writeback_cache = False
@@ -63,8 +69,8 @@ class RecordingFileSystem(pyfuse3.Operations):
         self.next_inode = pyfuse3.ROOT_INODE + 1
         self.load(seed, self.nodes[pyfuse3.ROOT_INODE])
         self.initial = {
-            inode: ("dir", dict(node.entries)) if node.entries is not None
-            else ("file", bytes(node.data))
+            inode: ("dir", dict(node.entries), node.attributes()) if node.entries is not None
+            else ("file", bytes(node.data), node.attributes())
             for inode, node in self.nodes.items()}
 
     def load(self, path, folder):
@@ -162,6 +168,8 @@ class RecordingFileSystem(pyfuse3.Operations):
         node = self.node(inode)
         if node.data is None:
             raise pyfuse3.FUSEError(errno.EISDIR)
+        if flags & os.O_ACCMODE != os.O_RDONLY:
+            self.requests.append(("open", inode))
         if flags & os.O_TRUNC and node.data:
             node.data.clear()
             self.requests.append(("setattr", inode, {"size": 0}))
@@ -187,12 +195,12 @@ class RecordingFileSystem(pyfuse3.Operations):
     # Requests that change the tree, recorded.
     async def create(self, parent_inode, name, mode, flags, ctx):
         node = self.add(parent_inode, name, stat.S_IFREG | (mode & 0o7777), ctx)
-        self.requests.append(("create", parent_inode, name, node.inode))
+        self.requests.append(("create", parent_inode, name, node.inode, node.attributes()))
         return self.opened(node), self.attributes(node)
 
     async def mkdir(self, parent_inode, name, mode, ctx):
         node = self.add(parent_inode, name, stat.S_IFDIR | (mode & 0o7777), ctx)
-        self.requests.append(("mkdir", parent_inode, name, node.inode))
+        self.requests.append(("mkdir", parent_inode, name, node.inode, node.attributes()))
         return self.attributes(node)
 
     async def write(self, fh, off, buf):

@@ -36,8 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import crash_states  # noqa: E402
 import namespaces  # noqa: E402
-from power_cut_checks import (PASS_NAMES, TARGETS, Passes, read_tree,  # noqa: E402
-                               tree_problem)
+from power_cut_checks import (DRIVEN, PASSES, Passes, attributes_problem,  # noqa: E402
+                               read_attributes, read_tree, tree_problem)
 
 OPTIONS = argparse.Namespace(driver=None, app=None, demo=None, passes=None)
 ROOT = os.path.join(HERE, "..", "..")
@@ -54,9 +54,9 @@ def write_tree(tree, folder):
                 f.write(data)
 
 
-def tree_key(tree):
-    return tuple(sorted((path, None if data is None else hashlib.sha256(data).digest())
-                        for path, data in tree.items()))
+def tree_key(tree, attributes):
+    return tuple(sorted((path, None if data is None else hashlib.sha256(data).digest(),
+                         attributes.get(path)) for path, data in tree.items()))
 
 
 def run_pass(pass_name, folder, *plant):
@@ -123,48 +123,56 @@ class PowerCutTest(unittest.TestCase):
     def sweep(self, data, pass_name, earlier=True, plant=()):
         """Runs the pass on the recording file system and checks every state a cut can leave;
         returns what went wrong, cut by cut, and prints how many states it built and checked."""
+        kind = PASSES[pass_name]
         before_folder = self.folder_before(data, pass_name, earlier)
-        before = read_tree(before_folder)
+        before = read_tree(before_folder), read_attributes(before_folder)
         # The new bytes, as the pass writes them on a plain file system.
         plain = tempfile.mkdtemp(prefix="datachanger-plain-", dir=self.scratch)
         os.rmdir(plain)
         shutil.copytree(before_folder, plain)
         ran = run_pass(pass_name, plain, *plant)
         self.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
-        after = read_tree(plain)
-        target = TARGETS[pass_name]
+        after = read_tree(plain), read_attributes(plain)
 
         recording = RecordedPass(self, pass_name, before_folder, plant).recording
-        self.assertEqual(crash_states.final_tree(recording), after,
+        self.assertEqual(crash_states.final_state(recording), after,
                          "the recording file system ended with other files than a plain one")
+        # Nothing but the files the pass writes is changed, at any time.
+        untouched = [path for path in before[0] if path not in kind.targets and
+                     not any(target.startswith(path + os.sep) for target in kind.targets)]
+        problems = crash_states.requests_naming(recording, untouched)
 
-        problems, built, checked = [], 0, {}
+        built, checked = 0, {}
         for cut in crash_states.cuts(recording):
             built += 1
-            key = tree_key(cut.tree)
+            key = tree_key(cut.tree, cut.attributes)
             if key not in checked:
-                checked[key] = self.check_state(cut.tree, before, after, pass_name)
+                checked[key] = self.check_state(cut, before, after, pass_name)
             if checked[key]:
                 problems.append(f"{cut}: {checked[key]}")
-            elif cut.after == cut.of and cut.tree.get(target) != after[target]:
-                problems.append(f"{cut}: the pass said it was done, but {target} is not durable")
-        name = os.path.basename(data)
-        print(f"\n{PASS_NAMES[pass_name]}, {name} data"
-              f"{', replacing ' + target if earlier else ''}{', planted ' + plant[1] if plant else ''}: "
+            elif cut.after == cut.of and any(cut.tree.get(t) != after[0][t]
+                                             for t in kind.targets):
+                problems.append(f"{cut}: the pass said it was done, but what it wrote is not "
+                                "durable")
+        print(f"\n{kind.title}, {os.path.basename(data)} data"
+              f"{', replacing its files' if earlier else ''}"
+              f"{', planted ' + plant[1] if plant else ''}: "
               f"{len(recording['requests'])} requests, {built} states built, {len(checked)} "
               f"different ones checked, {len(problems)} failed", file=sys.stderr)
         return problems
 
-    def check_state(self, tree, before, after, pass_name):
+    def check_state(self, cut, before, after, pass_name):
         """What is wrong with one state a cut left, or None."""
-        problem = tree_problem(tree, before, after)
+        targets = PASSES[pass_name].targets
+        problem = (tree_problem(cut.tree, before[0], after[0], targets) or
+                   attributes_problem(cut.tree, cut.attributes, before, after, targets))
         if problem:
             return problem
         state = tempfile.mkdtemp(prefix="datachanger-cut-", dir=self.scratch)
         try:
             os.rmdir(state)
-            write_tree(tree, state)
-            return OPTIONS.passes.next_pass_problem(pass_name, state, after)
+            write_tree(cut.tree, state)
+            return OPTIONS.passes.next_pass_problem(pass_name, state, after[0])
         finally:
             shutil.rmtree(state)
 
@@ -181,16 +189,27 @@ class PowerCutTest(unittest.TestCase):
         self.assert_no_problem(self.sweep(self.demo, "save"))
         self.assert_no_problem(self.sweep(self.large, "save"))
 
+    def test_a_rescaled_file_elsewhere_and_a_series_lose_nothing_at_any_cut(self):
+        self.assert_no_problem(self.sweep(self.demo, "output"))
+        self.assert_no_problem(self.sweep(self.demo, "scenarios", earlier=False))
+        self.assert_no_problem(self.sweep(self.demo, "scenarios"))
+
     def test_every_planted_fault_is_found_at_a_cut(self):
         for fault in ("no-file-flush", "no-folder-flush", "in-place"):
-            for pass_name in TARGETS:
+            for pass_name in DRIVEN:
                 with self.subTest(fault=fault, pass_name=pass_name):
                     problems = self.sweep(self.demo, pass_name, plant=("--plant", fault))
                     self.assertTrue(problems, f"{fault}: every state of "
-                                    f"{PASS_NAMES[pass_name]} passed")
+                                    f"{PASSES[pass_name].title} passed")
                     self.assertRegex(problems[0], r"^cut after request \d+ of \d+")
                     print(f"  first: {problems[0]}", file=sys.stderr)
 
+    def test_the_source_opened_for_writing_is_found(self):
+        # Load reads the source (Convert/Save reads new.txt).
+        problems = self.sweep(self.demo, "load", plant=("--plant", "source-opened-for-writing"))
+        self.assertRegex(problems[0] if problems else "",
+                         r"^request \d+: open for writing of backup/ridings_data\.vtq$")
+        print(f"  first: {problems[0]}", file=sys.stderr)
 
 def main():
     parser = argparse.ArgumentParser()

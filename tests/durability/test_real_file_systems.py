@@ -40,8 +40,8 @@ sys.path.insert(0, HERE)
 import block_states  # noqa: E402
 import loop_devices  # noqa: E402
 import namespaces  # noqa: E402
-from power_cut_checks import (PASS_NAMES, TARGETS, Passes, read_tree,  # noqa: E402
-                              tree_problem)
+from power_cut_checks import (DRIVEN, PASSES, Passes, attributes_problem,  # noqa: E402
+                              read_attributes, read_tree, tree_problem)
 
 OPTIONS = argparse.Namespace(passes=None, demo=None)
 ROOT = os.path.join(HERE, "..", "..")
@@ -190,7 +190,7 @@ class RealFileSystemTest(unittest.TestCase):
         os.mkdir(folder)
         with Mounted(file_system, base, folder):
             self.assertIsNone(OPTIONS.passes.prepare(data, folder, pass_name, earlier))
-            before = read_tree(folder, file_system.own)
+            before = read_tree(folder, file_system.own), read_attributes(folder, file_system.own)
         os.rmdir(folder)
         run(["fallocate", "--dig-holes", base])  # what mkfs zeroed need not be copied
         plain = os.path.join(scratch, "plain")
@@ -198,7 +198,7 @@ class RealFileSystemTest(unittest.TestCase):
         self.assertIsNone(OPTIONS.passes.prepare(data, plain, pass_name, earlier))
         ran = OPTIONS.passes.run(pass_name, plain)
         self.assertEqual(ran.returncode, 0, ran.stderr.decode(errors="replace"))
-        after = read_tree(plain)
+        after = read_tree(plain), read_attributes(plain)
         shutil.rmtree(plain)
         return base, before, after
 
@@ -225,9 +225,8 @@ class RealFileSystemTest(unittest.TestCase):
                 if plant:
                     break
         shutil.rmtree(scratch)
-        target = TARGETS[pass_name]
-        print(f"\n{file_system.name}: {PASS_NAMES[pass_name]}, {os.path.basename(data)} data"
-              f"{', replacing ' + target if earlier else ''}"
+        print(f"\n{file_system.name}: {PASSES[pass_name].title}, {os.path.basename(data)} data"
+              f"{', replacing its files' if earlier else ''}"
               f"{', planted ' + plant[1] if plant else ''}: {len(log.writes)} writes, "
               f"{len(log.flushes)} flushes ({end} before the pass returned), "
               f"{len(chosen)} of {possible} states checked (at most {CAP}), "
@@ -236,15 +235,16 @@ class RealFileSystemTest(unittest.TestCase):
 
     def check_state(self, file_system, image, folder, before, after, pass_name, after_end):
         """What is wrong with the disk a cut left, recovered by the kernel, or None."""
+        targets = PASSES[pass_name].targets
         try:
             with Mounted(file_system, image, folder):
                 tree = read_tree(folder, file_system.own)
-                problem = tree_problem(tree, before, after)
-                target = TARGETS[pass_name]
-                if not problem and after_end and tree.get(target) != after[target]:
-                    problem = f"the pass had returned, but {target} is not durable"
+                problem = (tree_problem(tree, before[0], after[0], targets) or attributes_problem(
+                    tree, read_attributes(folder, file_system.own), before, after, targets))
+                if not problem and after_end and any(tree.get(t) != after[0][t] for t in targets):
+                    problem = "the pass had returned, but what it wrote is not durable"
                 if not problem:
-                    problem = OPTIONS.passes.next_pass_problem(pass_name, folder, after)
+                    problem = OPTIONS.passes.next_pass_problem(pass_name, folder, after[0])
         except MountFailed as failure:
             return f"the kernel does not mount it: {failure}"
         checked = subprocess.run(file_system.check + [image], capture_output=True, timeout=120)
@@ -266,7 +266,7 @@ class RealFileSystemTest(unittest.TestCase):
 
     def test_every_planted_fault_fails_where_expected(self):
         for fault in FAULTS:
-            for pass_name in TARGETS:
+            for pass_name in DRIVEN:
                 shown = {}
                 for file_system in FILE_SYSTEMS:
                     problems = self.sweep(file_system, self.demo, pass_name,
@@ -274,10 +274,10 @@ class RealFileSystemTest(unittest.TestCase):
                     if problems:
                         shown[file_system.name] = problems[0]
                         print(f"  first: {problems[0]}", file=sys.stderr)
-                print(f"{fault}, {PASS_NAMES[pass_name]}: shown on "
+                print(f"{fault}, {PASSES[pass_name].title}: shown on "
                       f"{', '.join(sorted(shown)) or 'no file system'}", file=sys.stderr)
                 with self.subTest(fault=fault, pass_name=pass_name):
-                    self.assertTrue(shown, f"{fault}: every state of {PASS_NAMES[pass_name]} "
+                    self.assertTrue(shown, f"{fault}: every state of {PASSES[pass_name].title} "
                                     "passed on every file system")
                     self.assertLessEqual(EXPECTED[fault], set(shown),
                                          f"{fault} did not show where expected")
