@@ -208,8 +208,7 @@ struct OrdinaryUserTarget {
     const char* contentsAfter;  // nullptr: as it was
 };
 
-class AsAnOrdinaryUser : public FileTargets,
-                         public testing::WithParamInterface<OrdinaryUserTarget> {
+class AsNobody : public FileTargets {
   protected:
     void SetUp() override {
         if (::geteuid() != 0) {
@@ -287,6 +286,8 @@ class AsAnOrdinaryUser : public FileTargets,
     gid_t users = 0;
 };
 
+class AsAnOrdinaryUser : public AsNobody, public testing::WithParamInterface<OrdinaryUserTarget> {};
+
 // The checks that only bite for a user without root's privileges: a target the user may not
 // write is refused even in a folder of the user's own, where renaming over it would succeed;
 // a shared file of a group the user belongs to is replaced and stays that group's.
@@ -322,6 +323,24 @@ INSTANTIATE_TEST_SUITE_P(
                                        "ridings_data.vtq", "users", 0664, "(no error)",
                                        "Liberal\r\n4\r\nGreen\r\n3\r\n"}),
     test_support::CaseName());
+
+// The source is only read: every pass succeeds for a user who may not write it, in a backup
+// folder the user may not write in, and leaves it as it was.
+TEST_F(AsNobody, EveryPassReadsASourceTheUserMayOnlyRead) {
+    const auto backup = folder / "backup";
+    ASSERT_EQ(::chown((backup / "ridings_data.vtq").c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod((backup / "ridings_data.vtq").c_str(), 0444), 0);
+    ASSERT_EQ(::chown(backup.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(backup.c_str(), 0555), 0);
+    for (const Pass pass : {Pass::Load, Pass::Calculate, Pass::ConvertSave}) {
+        EXPECT_EQ(runAsNobody(pass), "(no error)") << static_cast<int>(pass);
+    }
+    EXPECT_EQ(readFile(backup / "ridings_data.vtq"), kSource);
+    struct stat status {};
+    ASSERT_EQ(::stat((backup / "ridings_data.vtq").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444U);
+    EXPECT_EQ(status.st_uid, 0U);
+}
 
 #endif
 
