@@ -19,6 +19,7 @@ import argparse
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -41,6 +42,11 @@ UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 ENVIRONMENT = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
 FOLDER_ON_PATH = "C:\\Program Files\\Data Changer\\"
 # Every key the installer writes, but .vtq's (which it shares with other programs).
+# reg's legitimate answer for a key or a value that is not there, with status 1. Status 1 with
+# anything else (nothing at all, when Wine could not start reg) is a failure.
+NOT_THERE = re.compile(r"^reg: Unable to find the specified registry (key|value)\s*$", re.M)
+# What Wine says of its own failures: its loader, its processes, the programs' error channels.
+WINE_ERRORS = "-all,err+module,err+process,err+reg,err+cmd"
 KEYS = [r"HKCR\DataChanger.vtq", r"HKCR\Applications\datachanger.exe",
         r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\datachanger.exe"]
 
@@ -99,14 +105,22 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         errors = [line for line in self.last_log if "error" in line.lower()]
         return "\n".join(["msiexec logged:", *errors, "...", *self.last_log[-15:]])
 
+    def reg(self, *args, absent=False):
+        """What Wine's reg printed; None where it answered that the key or the value is not
+        there, if `absent` allows that. Any other failure fails the test with what reg and Wine
+        said."""
+        status, printed = self.prefix.wine("reg", *args, debug=WINE_ERRORS)
+        if status == 0:
+            return printed
+        if absent and status == 1 and NOT_THERE.search(printed):
+            return None
+        self.fail(f"reg {' '.join(args)} ended with status {status}: {printed!r}")
+
     def value(self, key, name=None):
         """A registry value's text, or None where the key or the value does not exist."""
-        status, output = self.prefix.wine("reg", "query", key,
-                                          *(["/v", name] if name else ["/ve"]))
-        if status != 0:
-            return None
+        output = self.reg("query", key, *(["/v", name] if name else ["/ve"]), absent=True)
         # "    NAME    TYPE    DATA", the data left out where it is empty.
-        for line in output.splitlines():
+        for line in (output or "").splitlines():
             fields = line.split("    ")
             if len(fields) >= 3 and fields[0] == "" and fields[1] == (name or "(Default)"):
                 return fields[3] if len(fields) > 3 else ""
@@ -122,10 +136,10 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         return json.loads(printed)
 
     def exists(self, key):
-        return self.prefix.wine("reg", "query", key)[0] == 0
+        return self.reg("query", key, absent=True) is not None
 
     def installed_versions(self):
-        _, output = self.prefix.wine("reg", "query", UNINSTALL, "/s")
+        output = self.reg("query", UNINSTALL, "/s")
         entries = output.split("HKEY_LOCAL_MACHINE")[1:]
         return [line.split()[-1] for entry in entries if "    Data Changer" in entry
                 for line in entry.splitlines() if line.strip().startswith("DisplayVersion")]
@@ -225,8 +239,12 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.assertEqual(self.msiexec("/x"), 0, self.log_tail())
         self.assertEqual(self.path_folders(), before)
         # Nothing answers to the name any more (Wine 8's Command Prompt says nothing of a
-        # command it cannot find, and ends with status 0).
-        _, printed = self.prefix.wine("cmd", "/c", "datachanger", "--version", cwd=elsewhere)
+        # command it cannot find, and ends with status 0; Windows' ends with 9009). Wine's own
+        # failure to start it would print its error lines.
+        status, printed = self.prefix.wine("cmd", "/c", "datachanger", "--version",
+                                           cwd=elsewhere, debug=WINE_ERRORS)
+        self.assertIn(status, (0, 9009), printed)
+        self.assertNotIn("err:", printed)
         self.assertNotIn("Data Changer", printed)
 
     def test_an_upgrade_replaces_the_older_version_and_a_downgrade_is_refused(self):
@@ -244,7 +262,7 @@ class WineInstallerTest(DataFolder, unittest.TestCase):
         self.assertEqual(self.installed_versions(), [])
 
     def test_an_association_another_program_holds_stays_its(self):
-        self.prefix.wine("reg", "add", r"HKCR\.vtq", "/ve", "/d", "OtherProgram.vtq", "/f")
+        self.reg("add", r"HKCR\.vtq", "/ve", "/d", "OtherProgram.vtq", "/f")
         self.assertEqual(self.msiexec("/i"), 0, self.log_tail())
         self.assertEqual(self.value(r"HKCR\.vtq"), "OtherProgram.vtq")
         self.assertEqual(self.value(r"HKCR\.vtq\OpenWithProgids", "DataChanger.vtq"), "")
