@@ -1,12 +1,16 @@
 // The file layer on POSIX systems: descriptors, errno, and its mapping to the data file codes.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "processing/errors.h"
 #include "processing/files/file_errors.h"
@@ -197,6 +201,69 @@ SystemError SystemCalls::replace(const std::filesystem::path& from,
 
 SystemError SystemCalls::remove(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) != 0 ? lastError() : 0;
+}
+
+SystemError SystemCalls::holdAsWritten(FileHandle file, FileHandle& hold) {
+    // flock locks belong to the open file, which the duplicate shares; on NFS they are the
+    // server's, seen by every machine.
+    const int duplicate = ::fcntl(descriptor(file), F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) {
+        return lastError();
+    }
+    if (::flock(duplicate, LOCK_EX | LOCK_NB) != 0) {
+        const SystemError error = lastError();
+        ::close(duplicate);
+        return error;
+    }
+    hold = duplicate;
+    return 0;
+}
+
+void SystemCalls::releaseHold(FileHandle hold) {
+    if (hold != kNoFile) {
+        ::close(descriptor(hold));
+    }
+}
+
+SystemError SystemCalls::listFolder(const std::filesystem::path& folder,
+                                    std::vector<std::filesystem::path>& names) {
+    DIR* const listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return lastError();
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    const SystemError error = lastError();
+    ::closedir(listing);
+    return error;
+}
+
+SystemError SystemCalls::removeIfUnheld(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return lastError();
+    }
+    // The lock taken, the name must still be this file's: removed, not another that took it.
+    const SystemError error = [&]() -> SystemError {
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 ||
+            ::lstat(path.c_str(), &named) != 0) {
+            return lastError();
+        }
+        if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino ||
+            opened.st_dev != named.st_dev) {
+            return EBUSY;
+        }
+        return ::unlink(path.c_str()) == 0 ? 0 : lastError();
+    }();
+    ::close(fd);
+    return error;
 }
 
 int SystemCalls::processId() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace processing {
 
@@ -52,6 +53,19 @@ class SystemCalls {
     // survives a power cut.
     virtual SystemError replace(const std::filesystem::path& from, const std::filesystem::path& to);
     virtual SystemError remove(const std::filesystem::path& path);
+
+    // Marks `file`, a temporary file just created, as being written until releaseHold(`hold`):
+    // meanwhile removeIfUnheld() leaves it, whatever process or machine asks. On POSIX `hold`
+    // is a duplicate of the descriptor with an exclusive lock (flock), which outlasts the close
+    // of `file` before the replace; on Windows `file` holds it itself, shared with no deletion,
+    // until it is closed, and `hold` is kNoFile.
+    virtual SystemError holdAsWritten(FileHandle file, FileHandle& hold);
+    virtual void releaseHold(FileHandle hold);
+    // The names of the entries of `folder` (the current folder when empty).
+    virtual SystemError listFolder(const std::filesystem::path& folder,
+                                   std::vector<std::filesystem::path>& names);
+    // Removes the file `path` unless a writer holds it: 0 when removed, else what kept it.
+    virtual SystemError removeIfUnheld(const std::filesystem::path& path);
 
 #ifdef _WIN32
     // The two steps of replace() on Windows, apart so that tests can give each of their

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "processing/files/file_errors.h"
 #include "processing/files/locale_charset.h"
@@ -255,6 +257,38 @@ SystemError SystemCalls::replace(const std::filesystem::path& from,
 SystemError SystemCalls::remove(const std::filesystem::path& path) {
     return waitingOutBriefLocks(path,
                                 [&] { return ::DeleteFileW(path.c_str()) ? 0 : lastError(); });
+}
+
+SystemError SystemCalls::holdAsWritten(FileHandle /*file*/, FileHandle& hold) {
+    hold = kNoFile;  // createNew()'s handle shares no deletion: DeleteFileW fails while it is open
+    return 0;
+}
+
+void SystemCalls::releaseHold(FileHandle /*hold*/) {}
+
+SystemError SystemCalls::listFolder(const std::filesystem::path& folder,
+                                    std::vector<std::filesystem::path>& names) {
+    const std::filesystem::path pattern = (folder.empty() ? L"." : folder) / L"*";
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return lastError();
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.emplace_back(name);
+        }
+    } while (::FindNextFileW(search, &found));
+    const SystemError error = ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : lastError();
+    ::FindClose(search);
+    return error;
+}
+
+SystemError SystemCalls::removeIfUnheld(const std::filesystem::path& path) {
+    // No waiting: a file some program holds, a writer or a scanner, is left for a later pass.
+    return ::DeleteFileW(path.c_str()) ? 0 : lastError();
 }
 
 int SystemCalls::processId() {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "processing/errors.h"
 #include "processing/files/file_errors.h"
@@ -22,6 +23,50 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, int att
     return target.parent_path() / name;
 }
 
+// Whether `name` is one temporaryName() gives `target`'s temporary files, of any process.
+bool isTemporaryNameOf(const std::filesystem::path& name, const std::filesystem::path& target) {
+    using Text = std::filesystem::path::string_type;
+    const Text& text = name.native();
+    const Text dot = std::filesystem::path(".").native();
+    const Text prefix = dot + target.filename().native() + dot;
+    const Text suffix = std::filesystem::path(".tmp").native();
+    if (text.size() <= prefix.size() + suffix.size() ||
+        text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    // PROCESS-COUNTER-ATTEMPT: three runs of digits between two dashes.
+    int numbers = 0;
+    bool inDigits = false;
+    for (std::size_t at = prefix.size(); at < text.size() - suffix.size(); ++at) {
+        const auto c = text[at];
+        if (c >= '0' && c <= '9') {
+            numbers += inDigits ? 0 : 1;
+            inDigits = true;
+        } else if (c == '-' && inDigits && numbers < 3) {
+            inDigits = false;
+        } else {
+            return false;
+        }
+    }
+    return numbers == 3 && inDigits;
+}
+
+// Removes the temporary files of `target` that earlier writers left (a power cut, a run killed)
+// and that no writer holds any more. Nothing it cannot do stops the pass.
+void removeLeftTemporaries(const std::filesystem::path& target) {
+    SystemCalls& calls = SystemCalls::current();
+    std::vector<std::filesystem::path> names;
+    if (calls.listFolder(target.parent_path(), names) != 0) {
+        return;
+    }
+    for (const std::filesystem::path& name : names) {
+        if (isTemporaryNameOf(name, target)) {
+            calls.removeIfUnheld(target.parent_path() / name);
+        }
+    }
+}
+
 }  // namespace
 
 LineWriter::LineWriter(std::filesystem::path target) : target_(std::move(target)) {
@@ -29,6 +74,7 @@ LineWriter::LineWriter(std::filesystem::path target) : target_(std::move(target)
     if (const SystemError error = calls.checkReplaceable(target_)) {
         fail(error);
     }
+    removeLeftTemporaries(target_);
     for (int attempt = 0; file_ == kNoFile; ++attempt) {
         temporary_ = temporaryName(target_, attempt);
         const SystemError error = calls.createNew(temporary_, file_);
@@ -37,6 +83,9 @@ LineWriter::LineWriter(std::filesystem::path target) : target_(std::move(target)
             fail(error);
         }
     }
+    // Without the hold (a file system with no locks) the file is written all the same; another
+    // pass could then take it for one left behind.
+    calls.holdAsWritten(file_, hold_);
     if (const SystemError error = calls.keepAttributes(target_, file_)) {
         discard();  // no destructor runs for an object whose constructor throws
         fail(error);
@@ -64,6 +113,7 @@ void LineWriter::discard() {
         SystemCalls::current().remove(temporary_);
         temporary_.clear();
     }
+    SystemCalls::current().releaseHold(std::exchange(hold_, kNoFile));
 }
 
 void LineWriter::writeLineAcrossBlocks(std::string_view line) {
@@ -112,6 +162,7 @@ void LineWriter::commit() {
         fail(error);
     }
     temporary_.clear();
+    calls.releaseHold(std::exchange(hold_, kNoFile));
 }
 
 void LineWriter::fail(SystemError error) {

@@ -17,6 +17,9 @@ namespace processing {
 // The lines go to a temporary file beside the target; commit() puts that file in the target's
 // place in one rename. Until then the target keeps what it held, and a writer destroyed without
 // a commit (a failed pass) removes its temporary file, so a file is either whole or untouched.
+// The writer holds its temporary file until the rename (SystemCalls::holdAsWritten()), and
+// removes, before it makes its own, the target's temporary files that no writer holds: those a
+// power cut or a killed run left.
 // The new file keeps the permissions of the one it replaces. Full blocks are written by a
 // thread of the writer's own while the caller goes on filling the next one.
 class LineWriter {
@@ -72,6 +75,7 @@ class LineWriter {
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileHandle file_ = kNoFile;
+    FileHandle hold_ = kNoFile;
     std::unique_ptr<WriterThread> thread_;
     char* block_ = nullptr;
     std::size_t used_ = 0;

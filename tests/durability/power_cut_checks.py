@@ -90,16 +90,20 @@ class Passes:
         return None
 
     def next_pass_problem(self, pass_name, folder, after):
-        """Runs the pass again on a state a cut left: what is wrong, or None when it succeeds
-        and writes the new bytes."""
+        """Runs the pass again on a state a cut left: what is wrong, or None when it succeeds,
+        writes the new bytes and removes the temporary files the cut left."""
         title = PASSES[pass_name].title
         ran = self.run(pass_name, folder)
         if ran.returncode != 0:
             return f"{title} again fails on this state: {ran.stderr.decode(errors='replace')}"
-        for target in PASSES[pass_name].targets:
+        targets = PASSES[pass_name].targets
+        for target in targets:
             with open(os.path.join(folder, target), "rb") as f:
                 if f.read() != after[target]:
                     return f"{title} again writes other bytes to {target}"
+        left = [path for path in read_tree(folder) if temporary_of(path, targets)]
+        if left:
+            return f"{title} again leaves the temporary files a cut left: {left}"
         return None
 
 

@@ -4,7 +4,11 @@ after:
 
   1. every write to the temporary file ends before it is flushed (fsync or fdatasync);
   2. that flush ends before the rename that gives the temporary file the target's name;
-  3. the folder is flushed after the rename, so that the new name survives a power cut.
+  3. the folder is flushed after the rename, so that the new name survives a power cut;
+  4. the temporary file is held (an exclusive flock on a duplicate of its descriptor) before
+     its first write, and let go only after the folder's flush, so that no other pass takes it
+     for one left behind meanwhile; one left behind by an earlier run, which no one holds, is
+     locked and removed.
 
     python3 test_traced_replace.py --driver build/bench/bench_passes --demo demo
 """
@@ -18,12 +22,13 @@ import tempfile
 import unittest
 
 OPTIONS = argparse.Namespace(driver=None, demo=None)
-TRACED = "write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,rename,renameat,renameat2"
+TRACED = ("write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,rename,renameat,renameat2,"
+          "flock,fcntl,close,unlink,unlinkat")
 # "1234 name(args) = result", or the two halves of a call another thread interrupted:
 # "1234 name(args <unfinished ...>" and "1234 <... name resumed>args) = result".
 CALL = re.compile(r"^(\d+)\s+(\w+)\((.*?)(?: <unfinished \.\.\.>|\) += (-?\d+).*)$")
 RESUMED = re.compile(r"^(\d+)\s+<\.\.\. (\w+) resumed>.*\) += (-?\d+)")
-FILE_ARGUMENT = re.compile(r"^\d+<(.*?)>")  # a descriptor with its path (strace -y)
+FILE_ARGUMENT = re.compile(r"^(\d+)<(.*?)>")  # a descriptor with its path (strace -y)
 
 
 class Call:
@@ -36,6 +41,11 @@ class Call:
 
     def file(self):
         """The path of the descriptor the call was given, if its first argument is one."""
+        match = FILE_ARGUMENT.match(self.arguments)
+        return match.group(2) if match else None
+
+    def descriptor(self):
+        """The descriptor the call was given, if its first argument is one."""
         match = FILE_ARGUMENT.match(self.arguments)
         return match.group(1) if match else None
 
@@ -98,12 +108,32 @@ class TracedReplace(unittest.TestCase):
                             and f.result == 0 for f in flushes),
                         f"{name}: the temporary file is not flushed after its last write and "
                         "before the rename")
-        self.assertTrue(any(c.name == "fsync" and c.file() == self.folder and c.result == 0
-                            and c.began > rename.ended for c in calls),
-                        f"{name}: the folder is not flushed after the rename")
+        folder_flushes = [c for c in calls if c.name == "fsync" and c.file() == self.folder
+                          and c.result == 0 and c.began > rename.ended]
+        self.assertTrue(folder_flushes, f"{name}: the folder is not flushed after the rename")
 
-    def test_load_makes_new_txt_durable(self):
-        self.assert_replaced_durably(self.traced("load"), "new.txt")
+        holds = [c for c in calls if c.name == "flock" and c.file() == temporary
+                 and "LOCK_EX" in c.arguments and c.result == 0]
+        self.assertTrue(holds and holds[0].ended < min(w.began for w in writes),
+                        f"{name}: the temporary file is not held before its first write")
+        held = holds[0].descriptor()
+        releases = [c for c in calls if c.name == "close" and c.descriptor() == held
+                    and c.began > holds[0].ended]
+        self.assertTrue(releases and releases[0].began > folder_flushes[0].ended,
+                        f"{name}: the temporary file's hold is let go before the folder's flush")
+
+    def test_load_makes_new_txt_durable_and_removes_what_a_cut_left(self):
+        left = os.path.join(self.folder, ".new.txt.4242-0-0.tmp")
+        with open(left, "wb") as f:
+            f.write(b"left by a run that was cut short")
+        calls = self.traced("load")
+        self.assert_replaced_durably(calls, "new.txt")
+        locked = [c for c in calls if c.name == "flock" and c.file() == left and c.result == 0]
+        removed = [c for c in calls if c.name.startswith("unlink") and left in c.paths()
+                   and c.result == 0]
+        self.assertTrue(locked and removed and locked[0].ended < removed[0].began,
+                        "the file a cut left is not locked and removed")
+        self.assertFalse(os.path.exists(left))
 
     def test_convert_save_makes_the_data_file_durable(self):
         subprocess.run([OPTIONS.driver, "load", self.folder], check=True,

@@ -1,11 +1,13 @@
 // Makes every open, read, write, seek, size, flush, close, check and replace of each pass fail in
-// turn, one at a time, and checks what the operator is left with: the right error box, the
-// buttons as a failed pass leaves them, no file left open, no temporary file left behind, the
-// source untouched, and every file either as it was before the pass or complete and right, as
-// the reference model writes it (tests/reference/sweep_files.py puts its files in the folder
-// DATACHANGER_SWEEP_FILES names).
+// turn, one at a time, and so the hold on a temporary file, the listing of the folder and the
+// removal of the temporary files an earlier run left, which must not stop the pass; and checks
+// what the operator is left with: the right error box, the buttons as a failed pass leaves them,
+// no file left open, no temporary file left behind, the source untouched, and every file either
+// as it was before the pass or complete and right, as the reference model writes it
+// (tests/reference/sweep_files.py puts its files in the folder DATACHANGER_SWEEP_FILES names).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -31,7 +33,8 @@ struct Fault {
     const char* name;
     FailingCall::Kind kind;
     processing::SystemError error;
-    std::string message;  // empty: the pass must succeed all the same
+    std::string message;           // empty: the pass must succeed all the same
+    bool leftTemporaries = false;  // the folder holds temporary files an earlier run left
 };
 
 using namespace native_error;
@@ -52,9 +55,13 @@ const Fault kFaults[] = {
     {"Replace", FailingCall::Kind::Replace, kSharingViolation, "I/O error 32."},
     {"ReplaceDenied", FailingCall::Kind::Replace, kAccessDenied, "File access denied."},
     {"Unlisted", FailingCall::Kind::Write, kUnlisted, std::string(kUnlistedMessage) + "."},
+    {"ListDenied", FailingCall::Kind::List, kAccessDenied, "", true},
+    {"RemoveLeftShared", FailingCall::Kind::RemoveUnheld, kSharingViolation, "", true},
+    {"RemoveLeftDenied", FailingCall::Kind::RemoveUnheld, kAccessDenied, "", true},
 #ifndef _WIN32
     {"ReadOnlyFileSystem", FailingCall::Kind::Open, EROFS, "File access denied."},
     {"QuotaExceeded", FailingCall::Kind::Write, EDQUOT, "I/O error 112."},
+    {"HoldNoLocks", FailingCall::Kind::Hold, ENOLCK, "", true},
 #endif
 };
 
@@ -93,8 +100,10 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Pass, Fault>> {
 
     // Runs the pass in a fresh folder and form, with `calls` in force during its click only.
     // `failsWith` is the error box the pass must end in, or empty when it must succeed and write
-    // the reference model's files.
-    static Outcome run(Pass pass, FailingCall* calls, const std::string& failsWith);
+    // the reference model's files. With `leftTemporaries` the folder also holds temporary files
+    // of both targets that an earlier run left.
+    static Outcome run(Pass pass, FailingCall* calls, const std::string& failsWith,
+                       bool leftTemporaries);
 
     static std::string* source_;
     static Outcome complete_[3];
@@ -103,13 +112,20 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Pass, Fault>> {
 std::string* FaultSweep::source_ = nullptr;
 Outcome FaultSweep::complete_[3];
 
-Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsWith) {
+Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsWith,
+                        bool leftTemporaries) {
     test_support::ScratchFolder folder;
     const auto source = folder / "backup" / "ridings_data.vtq";
     const auto workingCopy = folder / "new.txt";
     const auto newDataFile = folder / "ridings_data.vtq";
     test_support::writeFile(source, *source_);
     test_support::writeFile(newDataFile, "earlier\r\n");
+    const std::vector<std::string> left{".new.txt.1-0-0.tmp", ".ridings_data.vtq.1-0-0.tmp"};
+    if (leftTemporaries) {
+        for (const std::string& name : left) {
+            test_support::writeFile(folder / name, "left by an earlier run");
+        }
+    }
 
     RecordingControls controls;
     TForm1 form(controls, kTitle, folder.path());
@@ -181,7 +197,8 @@ Outcome FaultSweep::run(Pass pass, FailingCall* calls, const std::string& failsW
     }
     for (const std::string& name : folder.fileNames()) {
         EXPECT_TRUE(name == "new.txt" || name == "ridings_data.vtq" ||
-                    name == "backup/ridings_data.vtq")
+                    name == "backup/ridings_data.vtq" ||
+                    (leftTemporaries && std::find(left.begin(), left.end(), name) != left.end()))
             << "left behind: " << name;
     }
     return after;
@@ -191,7 +208,7 @@ TEST_P(FaultSweep, EveryCallFailingInTurnLeavesFilesWholeAndReportsIt) {
     const auto& [pass, fault] = GetParam();
     // First count the calls of that kind the pass makes, then fail each of them in turn.
     FailingCall counting(fault.kind, 0, fault.error);
-    run(pass, &counting, {});
+    run(pass, &counting, {}, fault.leftTemporaries);
     const int calls = counting.callsSeen(fault.kind);
     if (calls == 0) {
         GTEST_SKIP() << "the pass makes no such call";
@@ -199,7 +216,7 @@ TEST_P(FaultSweep, EveryCallFailingInTurnLeavesFilesWholeAndReportsIt) {
     for (int nth = 1; nth <= calls && !HasFailure(); ++nth) {
         SCOPED_TRACE("failing call " + std::to_string(nth) + " of " + std::to_string(calls));
         FailingCall failing(fault.kind, nth, fault.error);
-        run(pass, &failing, fault.message);
+        run(pass, &failing, fault.message, fault.leftTemporaries);
     }
 }
 

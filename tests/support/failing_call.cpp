@@ -61,4 +61,16 @@ SystemError FailingCall::replace(const Path& from, const Path& to) {
     return failsNow(Kind::Replace) ? error_ : SystemCalls::replace(from, to);
 }
 
+SystemError FailingCall::holdAsWritten(FileHandle file, FileHandle& hold) {
+    return failsNow(Kind::Hold) ? error_ : SystemCalls::holdAsWritten(file, hold);
+}
+
+SystemError FailingCall::listFolder(const Path& folder, std::vector<Path>& names) {
+    return failsNow(Kind::List) ? error_ : SystemCalls::listFolder(folder, names);
+}
+
+SystemError FailingCall::removeIfUnheld(const Path& path) {
+    return failsNow(Kind::RemoveUnheld) ? error_ : SystemCalls::removeIfUnheld(path);
+}
+
 }  // namespace test_support

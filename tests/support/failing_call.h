@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 #include "processing/files/system_calls.h"
 
@@ -15,8 +16,22 @@ class FailingCall : public processing::SystemCalls {
     // Not an error: the chosen write moves only half of its bytes and succeeds, as a system may.
     static constexpr processing::SystemError kShortWrite = -1;
 
-    enum class Kind { Open, Read, Write, Seek, Size, Flush, Close, Check, Attributes, Replace };
-    static constexpr int kKinds = 10;
+    enum class Kind {
+        Open,
+        Read,
+        Write,
+        Seek,
+        Size,
+        Flush,
+        Close,
+        Check,
+        Attributes,
+        Replace,
+        Hold,
+        List,
+        RemoveUnheld
+    };
+    static constexpr int kKinds = 13;
 
     FailingCall(Kind kind, int nth, processing::SystemError error)
         : kind_(kind), nth_(nth), error_(error) {}
@@ -36,6 +51,9 @@ class FailingCall : public processing::SystemCalls {
     SystemError checkReplaceable(const Path& target) override;
     SystemError keepAttributes(const Path& target, FileHandle file) override;
     SystemError replace(const Path& from, const Path& to) override;
+    SystemError holdAsWritten(FileHandle file, FileHandle& hold) override;
+    SystemError listFolder(const Path& folder, std::vector<Path>& names) override;
+    SystemError removeIfUnheld(const Path& path) override;
 
     int callsSeen(Kind kind) const { return counts_[static_cast<int>(kind)]; }
 

@@ -1,8 +1,9 @@
 // What the passes promise about files whatever the system does: every byte written once and in
 // order when the system takes a write in parts, the new file flushed before it replaces the old
 // one and the folder flushed after, a failed write reported when it happens, a stale temporary
-// file stepped around, no descriptor kept by a refused source, new files with the permissions
-// the umask allows, and a source that grows while Load copies it.
+// file stepped around, and one left behind removed unless a writer holds it, no descriptor kept by
+// a refused source, new files with the permissions the umask allows, and a source that grows
+// while Load copies it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "open_files.h"
 #include "processing/errors.h"
 #include "processing/passes.h"
+#include "processing/text/line_writer.h"
 #include "test_support.h"
 
 #ifndef _WIN32
@@ -189,6 +191,41 @@ TEST_F(FileSafety, AStaleTemporaryFileUnderTheFirstNameIsSteppedAround) {
     ASSERT_EQ(load(), "(no error)");
     EXPECT_EQ(readFile(folder / "new.txt"), crlfLines({"Liberal", "5"}));
     EXPECT_EQ(readFile(stale), "left by a run that was cut short") << "another's file changed";
+}
+
+// The temporary files of new.txt that earlier writers left (a power cut, a run killed) go at the
+// next Load; the one a live writer holds stays, and so do files of other names.
+TEST_F(FileSafety, TheNextPassRemovesLeftTemporaryFilesButNoLiveWritersOwn) {
+    writeFile(folder / "backup/ridings_data.vtq", crlfLines({"Liberal", "5"}));
+    for (const char* left : {".new.txt.12345-0-0.tmp", ".new.txt.1-22-3.tmp"}) {
+        writeFile(folder / left, "left by a run that was cut short");
+    }
+    const std::vector<std::string> others{".new.txt.1-2-3.tmp.keep", ".new.txt.1-2.tmp",
+                                          ".new.txt.tmp", ".ridings_data.vtq.1-0-0.tmp",
+                                          "new.txt.1-0-0.tmp"};
+    for (const std::string& name : others) {
+        writeFile(folder / name, "not a temporary file of new.txt");
+    }
+    const std::vector<std::string> before = folder.fileNames();
+    {
+        const processing::LineWriter live(folder / "new.txt");
+        std::vector<std::string> lives = folder.fileNames();
+        lives.erase(std::remove_if(lives.begin(), lives.end(),
+                                   [&](const std::string& name) {
+                                       return std::count(before.begin(), before.end(), name);
+                                   }),
+                    lives.end());
+        ASSERT_EQ(lives.size(), 1U);
+        ASSERT_EQ(load(), "(no error)");
+        EXPECT_TRUE(std::filesystem::exists(folder / lives[0])) << "a live writer's file went";
+        EXPECT_FALSE(std::filesystem::exists(folder / ".new.txt.12345-0-0.tmp"));
+        EXPECT_FALSE(std::filesystem::exists(folder / ".new.txt.1-22-3.tmp"));
+    }
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {"backup/ridings_data.vtq", "new.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.fileNames(), expected);
+    EXPECT_EQ(readFile(folder / "new.txt"), crlfLines({"Liberal", "5"}));
 }
 
 #ifndef _WIN32
