@@ -1,15 +1,17 @@
 """What the power-cut tests ask of every state a cut can leave, whether the state was built from
 a recording of a file system's requests (test_power_cut.py) or recovered by a real file system
 from its block writes (test_real_file_systems.py), and the passes they run."""
+import argparse
 import os
 import re
 import shutil
 import subprocess
+import sys
 
 # The wanted shares the power-cut tests, their driver and the benchmarks ask for, one
 # "FIELD=SHARE" a line.
-SHARES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench",
-                           "wanted_shares")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SHARES_FILE = os.path.join(ROOT, "bench", "wanted_shares")
 with open(SHARES_FILE) as shares_file:
     SHARES = shares_file.read().split()
 SHARE_WORDS = [word for share in SHARES for word in ("--share", share)]
@@ -20,6 +22,33 @@ FIELDS = [share.split("=")[0] for share in SHARES]
 VALUES = [share.split("=")[1] for share in SHARES]
 SERIES = (f"output,{','.join(FIELDS)}\nother/first.vtq,{','.join(VALUES)}\n"
           f"other/second.vtq,{',' * (len(VALUES) - 1)}{VALUES[-1]}\n").encode()
+
+
+def pass_arguments(app_required):
+    """The power-cut tests' words: the driver, the program (the scripted run), the demo data;
+    and the rest, for unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--app", required=app_required)
+    parser.add_argument("--demo", required=True)
+    args, rest = parser.parse_known_args()
+    for name in ("driver", "app", "demo"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    return args, rest
+
+
+def make_data_folders(scratch, demo):
+    """Copies of the demo data and a data folder whose source fills several of the writer
+    thread's 1 MiB blocks, the last one in part, in `scratch`: their paths."""
+    demo_copy = os.path.join(scratch, "demo")
+    shutil.copytree(demo, demo_copy)
+    large = os.path.join(scratch, "large")
+    os.makedirs(os.path.join(large, "backup"))
+    subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_ridings.py"),
+                    os.path.join(large, "backup", "ridings_data.vtq"), "--megabytes", "2.5"],
+                   check=True)
+    return demo_copy, large
 
 
 class PassKind:
@@ -43,6 +72,8 @@ PASSES = {
                                           os.path.join(folder, "series.csv")]),
 }
 DRIVEN = ("load", "save")  # what the driver runs, with or without a planted fault
+# The driver's planted faults that can lose a file at a power cut.
+POWER_CUT_FAULTS = ("no-file-flush", "no-folder-flush", "in-place")
 
 
 def temporary_of(path, targets):

@@ -16,7 +16,11 @@ import tempfile
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # no compiled copy of the module below in the checkout
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from power_cut_checks import pass_arguments  # noqa: E402
+
 OPTIONS = argparse.Namespace(words=None)
 
 
@@ -123,11 +127,7 @@ class KilledPowerCutTest(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--demo", required=True)
-    args, rest = parser.parse_known_args()
+    args, rest = pass_arguments(app_required=True)
     OPTIONS.words = ["--driver", args.driver, "--app", args.app, "--demo", args.demo]
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1

@@ -36,11 +36,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import crash_states  # noqa: E402
 import namespaces  # noqa: E402
-from power_cut_checks import (DRIVEN, PASSES, Passes, attributes_problem,  # noqa: E402
+from power_cut_checks import (DRIVEN, PASSES, POWER_CUT_FAULTS, Passes,  # noqa: E402
+                               attributes_problem, make_data_folders, pass_arguments,
                                read_attributes, read_tree, tree_problem)
 
-OPTIONS = argparse.Namespace(driver=None, app=None, demo=None, passes=None)
-ROOT = os.path.join(HERE, "..", "..")
+OPTIONS = argparse.Namespace(demo=None, passes=None)
 SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's pyfuse3 is
 
 
@@ -103,14 +103,7 @@ class PowerCutTest(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="datachanger-power-cut-data-")
         cls.addClassCleanup(shutil.rmtree, cls.scratch)
-        cls.demo = os.path.join(cls.scratch, "demo")
-        shutil.copytree(OPTIONS.demo, cls.demo)
-        # A file that fills several of the writer thread's 1 MiB blocks, the last one in part.
-        cls.large = os.path.join(cls.scratch, "large")
-        os.makedirs(os.path.join(cls.large, "backup"))
-        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_ridings.py"),
-                        os.path.join(cls.large, "backup", "ridings_data.vtq"), "--megabytes",
-                        "2.5"], check=True)
+        cls.demo, cls.large = make_data_folders(cls.scratch, OPTIONS.demo)
 
     def folder_before(self, data, pass_name, earlier):
         """A copy of `data` as the pass finds it: loaded first for Convert/Save, and with an
@@ -195,7 +188,7 @@ class PowerCutTest(unittest.TestCase):
         self.assert_no_problem(self.sweep(self.demo, "scenarios"))
 
     def test_every_planted_fault_is_found_at_a_cut(self):
-        for fault in ("no-file-flush", "no-folder-flush", "in-place"):
+        for fault in POWER_CUT_FAULTS:
             for pass_name in DRIVEN:
                 with self.subTest(fault=fault, pass_name=pass_name):
                     problems = self.sweep(self.demo, pass_name, plant=("--plant", fault))
@@ -212,14 +205,8 @@ class PowerCutTest(unittest.TestCase):
         print(f"  first: {problems[0]}", file=sys.stderr)
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
-    parser.add_argument("--app")
-    parser.add_argument("--demo", required=True)
-    args, rest = parser.parse_known_args()
-    OPTIONS.driver, OPTIONS.demo = os.path.abspath(args.driver), os.path.abspath(args.demo)
-    OPTIONS.app = args.app and os.path.abspath(args.app)
-    OPTIONS.passes = Passes(OPTIONS.driver, OPTIONS.app)
+    args, rest = pass_arguments(app_required=False)
+    OPTIONS.passes, OPTIONS.demo = Passes(args.driver, args.app), args.demo
     missing = [what for what, present in [
         ("/dev/fuse", os.path.exists("/dev/fuse")),
         ("fusermount3", shutil.which("fusermount3")),

@@ -40,11 +40,11 @@ sys.path.insert(0, HERE)
 import block_states  # noqa: E402
 import loop_devices  # noqa: E402
 import namespaces  # noqa: E402
-from power_cut_checks import (DRIVEN, PASSES, Passes, attributes_problem,  # noqa: E402
+from power_cut_checks import (DRIVEN, PASSES, POWER_CUT_FAULTS, Passes,  # noqa: E402
+                              attributes_problem, make_data_folders, pass_arguments,
                               read_attributes, read_tree, tree_problem)
 
 OPTIONS = argparse.Namespace(passes=None, demo=None)
-ROOT = os.path.join(HERE, "..", "..")
 SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's pyfuse3 is
 MiB = 1 << 20
 
@@ -80,7 +80,6 @@ FILE_SYSTEMS = [
 ]
 # How many of a recording's states are checked, at most (the disk as of every flush always).
 CAP = 64
-FAULTS = ("no-file-flush", "no-folder-flush", "in-place")
 # Where each planted fault is expected to show. Without the file flush, ext4 and XFS still hold
 # here: the program starts each block's writing at once, so the data is on its way when the
 # folder's flush commits the rename; btrfs shows the target empty. The folder not flushed shows
@@ -125,10 +124,10 @@ class Recording:
     """A pass run once on the file system on the recorder's disk, from the image `base`.
 
     The recorder serves in a mount namespace of its own (a copy of the test's, whose mounts are
-    private already), reached through /proc/PID/root: were
-    its mount in the test's namespace, and the recorder the last of the test's processes to end
-    when the test is killed, its own exit would unmount the file system on the loop device,
-    whose last flush only the recorder could answer."""
+    private already), reached through /proc/PID/root: were its mount in the test's namespace,
+    and the recorder the last of the test's processes to end when the test is killed, its own
+    exit would unmount the file system on the loop device, whose last flush only the recorder
+    could answer."""
 
     def __init__(self, test, file_system, base, scratch, pass_name, plant):
         disk = os.path.join(scratch, "disk")
@@ -171,13 +170,7 @@ class RealFileSystemTest(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="datachanger-real-power-cut-")
         cls.addClassCleanup(shutil.rmtree, cls.scratch)
-        cls.demo = os.path.join(cls.scratch, "demo")
-        shutil.copytree(OPTIONS.demo, cls.demo)
-        # A file that fills several of the writer thread's 1 MiB blocks, the last one in part.
-        cls.large = os.path.join(cls.scratch, "large")
-        os.makedirs(os.path.join(cls.large, "backup"))
-        run([sys.executable, os.path.join(ROOT, "bench", "generate_ridings.py"),
-             os.path.join(cls.large, "backup", "ridings_data.vtq"), "--megabytes", "2.5"])
+        cls.demo, cls.large = make_data_folders(cls.scratch, OPTIONS.demo)
 
     def base_image(self, file_system, scratch, data, pass_name, earlier):
         """The image of a new file system holding the data as the pass finds it; returns it,
@@ -265,7 +258,7 @@ class RealFileSystemTest(unittest.TestCase):
                     self.assertEqual(problems[:5], [], f"{len(problems)} states failed")
 
     def test_every_planted_fault_fails_where_expected(self):
-        for fault in FAULTS:
+        for fault in POWER_CUT_FAULTS:
             for pass_name in DRIVEN:
                 shown = {}
                 for file_system in FILE_SYSTEMS:
@@ -295,19 +288,14 @@ def missing():
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--demo", required=True)
-    args, rest = parser.parse_known_args()
+    args, rest = pass_arguments(app_required=True)
     absent = missing()
     if absent:
         print(f"missing: {', '.join(absent)} (scripts/install-dependencies tests)",
               file=sys.stderr)
         return 1
     namespaces.enter()
-    OPTIONS.passes = Passes(os.path.abspath(args.driver), os.path.abspath(args.app))
-    OPTIONS.demo = os.path.abspath(args.demo)
+    OPTIONS.passes, OPTIONS.demo = Passes(args.driver, args.app), args.demo
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1
 
