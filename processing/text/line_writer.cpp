@@ -15,21 +15,29 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
+using NativeText = std::filesystem::path::string_type;
+
+// A temporary file's name is ".TARGET.PROCESS-COUNTER-ATTEMPT.tmp": this is its start and end.
+NativeText temporaryPrefix(const std::filesystem::path& target) {
+    const NativeText dot = std::filesystem::path(".").native();
+    return dot + target.filename().native() + dot;
+}
+NativeText temporarySuffix() {
+    return std::filesystem::path(".tmp").native();
+}
+
 std::filesystem::path temporaryName(const std::filesystem::path& target, int attempt) {
     static std::atomic<int> counter{0};
-    std::string name = "." + target.filename().string() + "." +
-                       decimalText(SystemCalls::processId()) + "-" + decimalText(counter++) + "-" +
-                       decimalText(attempt) + ".tmp";
-    return target.parent_path() / name;
+    const std::filesystem::path numbers = decimalText(SystemCalls::processId()) + "-" +
+                                          decimalText(counter++) + "-" + decimalText(attempt);
+    return target.parent_path() / (temporaryPrefix(target) + numbers.native() + temporarySuffix());
 }
 
 // Whether `name` is one temporaryName() gives `target`'s temporary files, of any process.
 bool isTemporaryNameOf(const std::filesystem::path& name, const std::filesystem::path& target) {
-    using Text = std::filesystem::path::string_type;
-    const Text& text = name.native();
-    const Text dot = std::filesystem::path(".").native();
-    const Text prefix = dot + target.filename().native() + dot;
-    const Text suffix = std::filesystem::path(".tmp").native();
+    const NativeText& text = name.native();
+    const NativeText prefix = temporaryPrefix(target);
+    const NativeText suffix = temporarySuffix();
     if (text.size() <= prefix.size() + suffix.size() ||
         text.compare(0, prefix.size(), prefix) != 0 ||
         text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {

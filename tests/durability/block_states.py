@@ -64,16 +64,12 @@ class Log:
 
 class State:
     """The disk as of flush `flushed` (0: as it was before the recording), plus the writes
-    `kept` of those after it, before the next flush; or, `last`, with every write of the
-    recording, those after its last flush too."""
+    `kept` of those after it, before the next flush."""
 
-    def __init__(self, flushed, durable, kept, pending, last=False):
+    def __init__(self, flushed, durable, kept, pending):
         self.flushed, self.durable, self.kept, self.pending = flushed, durable, kept, pending
-        self.last = last
 
     def __str__(self):
-        if self.last:
-            return "with every write, those after the last flush too"
         where = f"as of flush {self.flushed}" if self.flushed else "as before the recording"
         if self.pending:
             where += f", with {len(self.kept)} of the {self.pending} writes after it"
@@ -90,24 +86,19 @@ def states(log, cap):
     points = [0, *log.flushes]
     everything, kept_always = [], []
     for flushed, (durable, following) in enumerate(zip(points, points[1:] + [len(log.writes)])):
-        pending = list(range(durable, following))
+        pending = tuple(range(durable, following))
         if len(pending) <= EXHAUSTIVE:
             subsets = [tuple(w for i, w in enumerate(pending) if mask >> i & 1)
                        for mask in range(1 << len(pending))]
         else:
-            subsets = [()] + sorted({tuple(sorted(seeded.sample(pending, seeded.randrange(
-                1, len(pending))))) for _ in range(SAMPLED)})
-        if flushed < len(log.flushes):
-            # All of them is the state as of the next flush.
-            subsets = [kept for kept in subsets if len(kept) < len(pending)]
-        elif pending:
-            subsets = [kept for kept in subsets if len(kept) < len(pending)]
-            subsets.append(None)  # every write, those after the last flush too
+            subsets = [(), pending] + sorted({tuple(sorted(seeded.sample(
+                pending, seeded.randrange(1, len(pending))))) for _ in range(SAMPLED)})
         for kept in subsets:
+            if kept == pending and flushed < len(log.flushes):
+                continue  # the disk as of the next flush
             if not kept:
                 kept_always.append(len(everything))
-            everything.append(State(flushed, durable, kept or (), len(pending)) if kept is not None
-                              else State(flushed, following, (), 0, last=True))
+            everything.append(State(flushed, durable, kept, len(pending)))
     if len(everything) <= cap:
         return everything, len(everything)
     chosen = set(kept_always)

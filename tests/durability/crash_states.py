@@ -321,39 +321,35 @@ class Disk:
     def tree(self, chosen):
         """The tree and the files' attributes these choices leave: each folder's and file's
         durable state where no choice is given."""
-        folders = {inode: chosen[("folder", inode)].value if ("folder", inode) in chosen
-                   else names for inode, names in self.folders.items()}
-        tree, attributes = {}, {}
-
-        def walk(folder, path):
-            for name, inode in sorted(folders[folder].items()):
-                inner = os.path.join(path, os.fsdecode(name))
-                attributes[inner] = chosen[("attributes", inode)].value \
-                    if ("attributes", inode) in chosen else self.attributes[inode]
-                if inode in folders:
-                    tree[inner] = None
-                    walk(inode, inner)
-                else:
-                    tree[inner] = chosen[("file", inode)].value if ("file", inode) in chosen \
-                        else self.files[inode]
-        walk(1, "")
-        return tree, attributes
+        def kept(kind, inode, durable):
+            return chosen[(kind, inode)].value if (kind, inode) in chosen else durable
+        return self.walked({inode: kept("folder", inode, names)
+                            for inode, names in self.folders.items()},
+                           lambda inode: kept("file", inode, self.files[inode]),
+                           lambda inode: kept("attributes", inode, self.attributes[inode]))
 
     def current(self):
         """The tree and attributes as the running program saw them: every request in effect."""
-        folders = self.names
+        return self.walked(self.names,
+                           lambda inode: written(self.files[inode], self.file_changes[inode]),
+                           lambda inode: changed_attributes(self.attributes[inode],
+                                                            self.attribute_changes[inode]))
+
+    @staticmethod
+    def walked(folders, data_of, attributes_of):
+        """The tree {path: bytes or None} and attributes {path: (mode, uid, gid)} under the root
+        of these folders' names, with each file's bytes and each entry's attributes as given."""
         tree, attributes = {}, {}
 
         def walk(folder, path):
             for name, inode in sorted(folders[folder].items()):
                 inner = os.path.join(path, os.fsdecode(name))
-                attributes[inner] = changed_attributes(self.attributes[inode],
-                                                       self.attribute_changes[inode])
+                attributes[inner] = attributes_of(inode)
                 if inode in folders:
                     tree[inner] = None
                     walk(inode, inner)
                 else:
-                    tree[inner] = written(self.files[inode], self.file_changes[inode])
+                    tree[inner] = data_of(inode)
         walk(1, "")
         return tree, attributes
 

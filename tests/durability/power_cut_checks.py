@@ -115,7 +115,9 @@ class Passes:
             if ran.returncode != 0:
                 return ran.stderr.decode(errors="replace")
         if earlier:
-            for target in PASSES[pass_name].targets[pass_name != "load":]:
+            # new.txt only for Load: the other passes have just loaded it.
+            targets = PASSES[pass_name].targets
+            for target in targets if pass_name == "load" else targets[1:]:
                 with open(os.path.join(folder, target), "wb") as f:
                     f.write(EARLIER)
         return None

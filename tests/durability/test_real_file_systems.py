@@ -102,10 +102,9 @@ class Mounted:
         self.direct_io = direct_io
 
     def __enter__(self):
-        self.attached = loop_devices.attached(self.disk, self.direct_io)
-        self.device = self.attached.__enter__()
-        mounted = self.file_system.mount(self.device, self.folder)
-        self.attached.__exit__(None, None, None)  # held by the mount from here
+        with loop_devices.attached(self.disk, self.direct_io) as self.device:
+            mounted = self.file_system.mount(self.device, self.folder)
+        # The mount holds the device from here: it clears itself at the unmount.
         if mounted.returncode != 0:
             loop_devices.wait_detached(self.device)
             raise MountFailed(mounted.stderr.decode(errors="replace").strip())
